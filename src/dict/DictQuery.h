@@ -30,17 +30,17 @@ struct DictColumn {
 // A dictionary table and how its query lists and writes it. The key `<prefix>_id`, the active flag
 // `<prefix>_f_aktualny` and the ordinal `<prefix>_lp` are added to the columns by SetUpDictQuery.
 struct DictQueryDef {
-    QString table;
-    QString prefix;
+    QString table{};
+    QString prefix{};
     QString keyLabel = QStringLiteral("Nr sys.");
-    QList<DictColumn> columns; // the table's other columns
-    QString joins;             // "LEFT JOIN lata ON rok_id = spw_rok_id"
-    QList<DictColumn> joined;  // columns taken from the joined tables (never written)
-    QString condition;         // further condition, joined to the active-flag one with AND
-    QString orderBy;
+    QList<DictColumn> columns{}; // the table's other columns
+    QString joins{};             // "LEFT JOIN lata ON rok_id = spw_rok_id"
+    QList<DictColumn> joined{};  // columns taken from the joined tables (never written)
+    QString condition{};         // further condition, joined to the active-flag one with AND
+    QString orderBy{};
     DictAccess access = DictAccess::Editable;
-    QString genitive;   // record name in "Nie można usunąć … ponieważ jest w użyciu"
-    QString nominative; // record name in "… o takim kluczu już istnieje."
+    QString genitive{};   // record name in "Nie można usunąć … ponieważ jest w użyciu"
+    QString nominative{}; // record name in "… o takim kluczu już istnieje."
 };
 
 // Sets up a query over one dictionary: SQL, update statements, fields, the flag text

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "dict/DictQuery.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 
 #include <QObject>
+
+#include <vector>
 
 // The dictionaries of the program: years, half-years, statuses, kinds, codes, coefficients and every
 // table of rates, one query per dictionary. Lives for the whole run and serves every window that
@@ -86,6 +89,13 @@ public:
     QList<Query*> queries() const;
 
 private:
+    // A dictionary of the module: the member holding its query and the query's definition.
+    struct QueryDef {
+        Query* TdmfDict::*query;
+        DictQueryDef def;
+    };
+    static const std::vector<QueryDef>& QueryDefs();
+
     Query* newQuery();
 
     Connection& connection_;
