@@ -118,6 +118,35 @@ void RefreshKeepKey(Query& dataSet, const QString& keyField) {
     dataSet.locate(keyField, id);
 }
 
+int AppendRowsFrom(Query& source, Query& rows, Query& master, const QString& masterKey,
+                   const std::function<void(Query& row, const Query& source)>& fill) {
+    CloseIfOpen(&source);
+    int made = 0;
+    rows.disableControls();
+    try {
+        Connection::Transaction transaction(rows.connection());
+        source.open();
+        for (source.first(); !source.eof(); source.next()) {
+            rows.append();
+            fill(rows, source);
+            rows.post();
+            ++made;
+        }
+        transaction.commit();
+    } catch (...) {
+        rows.cancel();
+        source.close();
+        rows.enableControls();
+        RefreshKeepKey(master, masterKey);
+        if (rows.isActive())
+            rows.refresh();
+        throw;
+    }
+    source.close();
+    rows.enableControls();
+    return made;
+}
+
 void RefreshKeepKey(DataSource& source, const QString& keyField) {
     if (source.dataSet())
         RefreshKeepKey(*source.dataSet(), keyField);

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class Connection;
 
 // --- database routines (on the main connection unless told otherwise)
@@ -40,6 +42,13 @@ void WireRecordErrors(Query& query, const QString& genitiveName, const QString& 
 // Refreshes and comes back to the row with the same key (only refreshes when the key is null).
 void RefreshKeepKey(Query& dataSet, const QString& keyField);
 void RefreshKeepKey(DataSource& source, const QString& keyField);
+
+// Appends to `rows` one row per row of `source` (opened here and closed after), each filled by `fill`
+// and saved, all in one transaction: every row or none. On a failure nothing is kept, `master` is
+// re-read on its key and `rows` refreshed, so both show what is stored, and the error passes on.
+// Returns how many rows were made.
+int AppendRowsFrom(Query& source, Query& rows, Query& master, const QString& masterKey,
+                   const std::function<void(Query& row, const Query& source)>& fill);
 
 // Active-row filter modes.
 enum ActiveFilterMode { FilterNone = 0, FilterActive = 1, FilterInactive = 2, FilterAll = 3 };

@@ -59,13 +59,14 @@ TdmfZest::TdmfZest(Connection& connection, QObject* parent)
         return q.field(Name(name)).setLabel(QString::fromUtf8(label)).setRequired(required);
     };
     own("z_id", "Nr sys.", false).setReadOnly();
-    own("z_rok_id", "Rok Id", true).setVisible(false);
-    own("z_pr_id", "Półrocze", true).setVisible(false);
+    // The fields a new statement fills, resolved once: a field stays the same for the query's life.
+    Field* rokId = &own("z_rok_id", "Rok Id", true).setVisible(false);
+    Field* prId = &own("z_pr_id", "Półrocze", true).setVisible(false);
     own("z_pdm_id", "Podmiot", true).setVisible(false);
-    own("z_stz_id", "Stan zestawienia", true).setVisible(false);
-    own("z_dt_utw", "Data utw.", true);
+    Field* stzId = &own("z_stz_id", "Stan zestawienia", true).setVisible(false);
+    Field* dtUtw = &own("z_dt_utw", "Data utw.", true);
     own("z_notatka", "Notatka", false);
-    own("z_rok_st_opl_id", "Id roku st. opl.", true).setVisible(false);
+    Field* rokStOplId = &own("z_rok_st_opl_id", "Id roku st. opl.", true).setVisible(false);
     auto shown = [&q](const char* name, const char* label, int size) {
         q.field(Name(name)).setLabel(QString::fromUtf8(label)).setSize(size).setReadOnly();
     };
@@ -84,13 +85,13 @@ TdmfZest::TdmfZest(Connection& connection, QObject* parent)
     WireRecordErrors(q, QStringLiteral("Zestawienia"), QStringLiteral("Zestawienie"));
 
     Connection* cn = &connection_;
-    q.afterInsert += [cn](Query& r) {
+    q.afterInsert += [=](Query&) {
         const QVariant year = DefaultKey(*cn, "rok", "lata");
-        r.fieldByName(QStringLiteral("z_rok_id")).setValue(year);
-        r.fieldByName(QStringLiteral("z_rok_st_opl_id")).setValue(year);
-        r.fieldByName(QStringLiteral("z_pr_id")).setValue(DefaultKey(*cn, "pr", "polrocza"));
-        r.fieldByName(QStringLiteral("z_stz_id")).setValue(DefaultKey(*cn, "stz", "stan_zestawienia"));
-        r.fieldByName(QStringLiteral("z_dt_utw")).setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+        rokId->setValue(year);
+        rokStOplId->setValue(year);
+        prId->setValue(DefaultKey(*cn, "pr", "polrocza"));
+        stzId->setValue(DefaultKey(*cn, "stz", "stan_zestawienia"));
+        dtUtw->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
     };
 }
 

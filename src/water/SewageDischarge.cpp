@@ -495,40 +495,21 @@ void SewageDischarge::GenerujOplatyWsk() {
     const int year = dm_.RokStOplId();
     Query& rows = *qryOplZaWskTA_;
     OpenIfClosed(&rows);
-    Query& indicators = *qryWskTaSc_;
-    CloseIfOpen(&indicators);
     IndicatorRates rates(dm_.connection(), board, year, kod);
-    rows.disableControls();
-    try {
-        // Every indicator row or none.
-        Connection::Transaction transaction(dm_.connection());
-        indicators.open();
-        for (indicators.first(); !indicators.eof(); indicators.next()) {
-            const int id = int(indicators.fieldByName(QStringLiteral("wtasc_id")).asInteger());
-            rows.append();
-            rows.fieldByName(QStringLiteral("owta_kta_id")).setValue(ktaId);
-            rows.fieldByName(QStringLiteral("owta_wtasc_id")).setValue(id);
-            const Decimal unit = rates.unit(id);
-            const Decimal coefficient = rates.coefficient(id);
-            SetDec(rows, "owta_stawka_jedn", unit);
-            SetDec(rows, "owta_wsp_rozn", coefficient);
-            SetDec(rows, "owta_stawka", RoundForStorage(unit * coefficient, 6));
-            for (const char* c : {"owta_zawartosc", "owta_il_subst_brt", "owta_il_subst_w_pw"})
-                SetDec(rows, c, Decimal());
-            rows.post();
-        }
-        transaction.commit();
-    } catch (...) {
-        rows.cancel();
-        indicators.close();
-        rows.enableControls();
-        RefreshKeepKey(*qryKdTA_, QStringLiteral("kta_id"));
-        if (rows.isActive())
-            rows.refresh();
-        throw;
-    }
-    indicators.close();
-    rows.enableControls();
+    // Every indicator row or none.
+    AppendRowsFrom(*qryWskTaSc_, rows, *qryKdTA_, QStringLiteral("kta_id"),
+                   [&](Query& row, const Query& indicator) {
+                       const int id = int(indicator.fieldByName(QStringLiteral("wtasc_id")).asInteger());
+                       row.fieldByName(QStringLiteral("owta_kta_id")).setValue(ktaId);
+                       row.fieldByName(QStringLiteral("owta_wtasc_id")).setValue(id);
+                       const Decimal unit = rates.unit(id);
+                       const Decimal coefficient = rates.coefficient(id);
+                       SetDec(row, "owta_stawka_jedn", unit);
+                       SetDec(row, "owta_wsp_rozn", coefficient);
+                       SetDec(row, "owta_stawka", RoundForStorage(unit * coefficient, 6));
+                       for (const char* c : {"owta_zawartosc", "owta_il_subst_brt", "owta_il_subst_w_pw"})
+                           SetDec(row, c, Decimal());
+                   });
     rows.refresh();
     rows.first();
 }
@@ -671,36 +652,18 @@ int SewageDischarge::GenerujOplatyOR() {
     Query& rain = *qryOplOR_;
     OpenIfClosed(&rain);
     Query& rates = *qryRdzTrnSc_;
-    CloseIfOpen(&rates);
     rates.setParam(QStringLiteral("rok_id"), dm_.RokStOplId());
-    int made = 0;
-    try {
-        // Every kind of area or none.
-        Connection::Transaction transaction(dm_.connection());
-        rates.open();
-        for (rates.first(); !rates.eof(); rates.next()) {
-            rain.append();
-            rain.fieldByName(QStringLiteral("oor_osc_id")).setValue(key);
-            SetDec(rain, "oor_powierzchnia", Decimal());
-            rain.fieldByName(QStringLiteral("oor_sotd_id"))
-                .setValue(rates.fieldByName(QStringLiteral("sotd_id")).value());
-            rain.fieldByName(QStringLiteral("oor_jedn_st_opl"))
-                .setValue(rates.fieldByName(QStringLiteral("sotd_kwota")).value());
-            SetDec(rain, "oor_oplata", Decimal());
-            rain.post();
-            ++made;
-        }
-        transaction.commit();
-    } catch (...) {
-        rain.cancel();
-        rates.close();
-        RefreshKeepKey(*qryOdbSc_, QStringLiteral("osc_id"));
-        if (rain.isActive())
-            rain.refresh();
-        throw;
-    }
-    rates.close();
-    return made;
+    // Every kind of area or none.
+    return AppendRowsFrom(rates, rain, *qryOdbSc_, QStringLiteral("osc_id"),
+                          [&](Query& row, const Query& rate) {
+                              row.fieldByName(QStringLiteral("oor_osc_id")).setValue(key);
+                              SetDec(row, "oor_powierzchnia", Decimal());
+                              row.fieldByName(QStringLiteral("oor_sotd_id"))
+                                  .setValue(rate.fieldByName(QStringLiteral("sotd_id")).value());
+                              row.fieldByName(QStringLiteral("oor_jedn_st_opl"))
+                                  .setValue(rate.fieldByName(QStringLiteral("sotd_kwota")).value());
+                              SetDec(row, "oor_oplata", Decimal());
+                          });
 }
 
 void SewageDischarge::DodajOplatyOR() {

@@ -310,37 +310,20 @@ int WaterWithdrawal::GenerujOplaty() {
         return 0;
     OpenIfClosed(&fees);
     Query& rates = *qryStUW_;
-    CloseIfOpen(&rates);
     rates.setParam(QStringLiteral("tuw_id"), tuwId);
     rates.setParam(QStringLiteral("rok_id"), dm_.RokStOplId());
-    int made = 0;
-    try {
-        // Every row or none: an intake never keeps part of its rows.
-        Connection::Transaction transaction(dm_.connection());
-        rates.open();
-        for (rates.first(); !rates.eof(); rates.next()) {
-            fees.append();
-            fees.fieldByName(QStringLiteral("opw_uw_id")).setValue(key);
-            fees.fieldByName(QStringLiteral("opw_nazwa"))
-                .setValue(rates.fieldByName(QStringLiteral("spw_nazwa")).value());
-            fees.fieldByName(QStringLiteral("opw_jedn_stawka_opl"))
-                .setValue(rates.fieldByName(QStringLiteral("spw_stawka")).value());
+    // Every row or none: an intake never keeps part of its rows.
+    const int made =
+        AppendRowsFrom(rates, fees, intake, QStringLiteral("uw_id"), [&](Query& fee, const Query& rate) {
+            fee.fieldByName(QStringLiteral("opw_uw_id")).setValue(key);
+            fee.fieldByName(QStringLiteral("opw_nazwa"))
+                .setValue(rate.fieldByName(QStringLiteral("spw_nazwa")).value());
+            fee.fieldByName(QStringLiteral("opw_jedn_stawka_opl"))
+                .setValue(rate.fieldByName(QStringLiteral("spw_stawka")).value());
             if (tuwId == kTuwPowierzchniowa)
-                fees.fieldByName(QStringLiteral("opw_wsp_rozn_rzgw"))
+                fee.fieldByName(QStringLiteral("opw_wsp_rozn_rzgw"))
                     .setValue(intake.fieldByName(QStringLiteral("rzgw_wsp_roznicujacy")).value());
-            fees.post();
-            ++made;
-        }
-        transaction.commit();
-    } catch (...) {
-        fees.cancel();
-        rates.close();
-        RefreshKeepKey(*qryUjW_, QStringLiteral("uw_id"));
-        if (fees.isActive())
-            fees.refresh();
-        throw;
-    }
-    rates.close();
+        });
     fees.first();
     return made;
 }

@@ -56,4 +56,35 @@ bool PickPlace(Query& places, const QString& communeField, const QString& addres
     return true;
 }
 
+void AddPlace(ListCommands& commands, Query& places, const QString& communeField, const QString& addressField,
+              QWidget* parent) {
+    commands.run([&] {
+        places.append();
+        if (!PickPlace(places, communeField, addressField, parent)) {
+            places.cancel();
+            return;
+        }
+        try {
+            places.post();
+        } catch (...) {
+            places.cancel();
+            throw;
+        }
+    });
+}
+
+void ChangePlace(ListCommands& commands, Query& places, const QString& communeField,
+                 const QString& addressField, QWidget* parent) {
+    if (!places.isActive() || places.isEmpty())
+        return;
+    commands.run([&] {
+        places.edit();
+        if (!PickPlace(places, communeField, addressField, parent)) {
+            places.cancel();
+            return;
+        }
+        places.post();
+    });
+}
+
 } // namespace AirWindowParts

@@ -24,4 +24,12 @@ QAction* AddConverterCommand(ListCommands& commands, QWidget* scope, DataGrid* g
 // (already put into insert or edit); false when the user gave up.
 bool PickPlace(Query& places, const QString& communeField, const QString& addressField, QWidget* parent);
 
+// "Dodaj" of a list of places: a new place from the location picker, saved at once; nothing is kept
+// when the user gives up or the place cannot be saved (a place that is not kept gets no fee rows).
+void AddPlace(ListCommands& commands, Query& places, const QString& communeField, const QString& addressField,
+              QWidget* parent);
+// "Popraw" of a list of places: the current place changed with the location picker and saved.
+void ChangePlace(ListCommands& commands, Query& places, const QString& communeField,
+                 const QString& addressField, QWidget* parent);
+
 } // namespace AirWindowParts

@@ -53,36 +53,14 @@ TTabelaB::TTabelaB(TdmfZestAir& air, QWidget* parent) : TbclDlgMD_T1(parent), ai
 }
 
 void TTabelaB::actMDodajExecute() {
-    Query* q = air_.qryLokTB();
-    masterCommands().run([this, q] {
-        q->append();
-        if (!AirWindowParts::PickPlace(*q, QStringLiteral("ltb_gm_id"), QStringLiteral("ltb_adres"), this)) {
-            q->cancel();
-            return;
-        }
-        // A place that cannot be saved is not kept (and gets no fee rows).
-        try {
-            q->post();
-        } catch (...) {
-            q->cancel();
-            throw;
-        }
-    });
+    AirWindowParts::AddPlace(masterCommands(), *air_.qryLokTB(), QStringLiteral("ltb_gm_id"),
+                             QStringLiteral("ltb_adres"), this);
     detailCommands().updateActions();
 }
 
 void TTabelaB::actMPoprawExecute() {
-    Query* q = air_.qryLokTB();
-    if (!q->isActive() || q->isEmpty())
-        return;
-    masterCommands().run([this, q] {
-        q->edit();
-        if (!AirWindowParts::PickPlace(*q, QStringLiteral("ltb_gm_id"), QStringLiteral("ltb_adres"), this)) {
-            q->cancel();
-            return;
-        }
-        q->post();
-    });
+    AirWindowParts::ChangePlace(masterCommands(), *air_.qryLokTB(), QStringLiteral("ltb_gm_id"),
+                                QStringLiteral("ltb_adres"), this);
 }
 
 void TTabelaB::Pokaz(TdmfZestAir& air, QWidget* parent) {

@@ -46,36 +46,14 @@ TTabelaC::TTabelaC(TdmfZestAir& air, QWidget* parent) : TbclDlgMD_T1D5(parent), 
 }
 
 void TTabelaC::actMDodajExecute() {
-    Query* q = air_.qryLokTC();
-    masterCommands().run([this, q] {
-        q->append();
-        if (!AirWindowParts::PickPlace(*q, QStringLiteral("ltc_gm_id"), QStringLiteral("ltc_adres"), this)) {
-            q->cancel();
-            return;
-        }
-        // A place that cannot be saved is not kept (and gets no fee rows).
-        try {
-            q->post();
-        } catch (...) {
-            q->cancel();
-            throw;
-        }
-    });
+    AirWindowParts::AddPlace(masterCommands(), *air_.qryLokTC(), QStringLiteral("ltc_gm_id"),
+                             QStringLiteral("ltc_adres"), this);
     detailCommands().updateActions();
 }
 
 void TTabelaC::actMPoprawExecute() {
-    Query* q = air_.qryLokTC();
-    if (!q->isActive() || q->isEmpty())
-        return;
-    masterCommands().run([this, q] {
-        q->edit();
-        if (!AirWindowParts::PickPlace(*q, QStringLiteral("ltc_gm_id"), QStringLiteral("ltc_adres"), this)) {
-            q->cancel();
-            return;
-        }
-        q->post();
-    });
+    AirWindowParts::ChangePlace(masterCommands(), *air_.qryLokTC(), QStringLiteral("ltc_gm_id"),
+                                QStringLiteral("ltc_adres"), this);
 }
 
 void TTabelaC::Pokaz(TdmfZestAir& air, QWidget* parent) {

@@ -13,6 +13,7 @@
 #include "air/ui/TZrWprSubstTaOpl.h"
 #include "dict/TdmfDict.h"
 #include "dict/ui/TSoTgLW.h"
+#include "dict/ui/TWybLokIAdr.h"
 #include "statements/ui/StatementContentWindows.h"
 #include "support/WhenModal.h"
 
@@ -36,6 +37,8 @@ private slots:
     void tableBAndTheConverter();
     void converterTarget();
     void tablesCAndD();
+    void placesThroughThePicker_data();
+    void placesThroughThePicker();
 
 private:
     AirFixture f_;
@@ -224,6 +227,67 @@ void TestAirWindows::tablesCAndD() {
     QVERIFY(!f_.air->qryOplTD()->isEmpty());
     QVERIFY(d->actPrzeliczL2Mg()->isEnabled());
     d->close();
+}
+
+void TestAirWindows::placesThroughThePicker_data() {
+    QTest::addColumn<QString>("table");
+    QTest::newRow("Table B") << QStringLiteral("B");
+    QTest::newRow("Table C") << QStringLiteral("C");
+}
+
+// "Dodaj" of a list of places asks for the place and saves it at once (the fee rows come with it);
+// giving up keeps nothing; "Popraw" changes the address through the same picker.
+void TestAirWindows::placesThroughThePicker() {
+    QFETCH(QString, table);
+    const bool b = table == QLatin1String("B");
+    MasterDetailWindow* w = nullptr;
+    Query* places = b ? f_.air->qryLokTB() : f_.air->qryLokTC();
+    const QString address = b ? QStringLiteral("ltb_adres") : QStringLiteral("ltc_adres");
+    const QString stored = b ? QStringLiteral("SELECT COUNT(*) FROM lokalizacje_tb")
+                             : QStringLiteral("SELECT COUNT(*) FROM lokalizacja_tc");
+    if (b) {
+        auto* tb = new TTabelaB(*f_.air);
+        tb->BindDataSets(f_.air, places, f_.air->qryOplTB());
+        w = tb;
+    } else {
+        auto* tc = new TTabelaC(*f_.air);
+        tc->BindDataSets(f_.air, places, f_.air->qryOplTcWegiel(), f_.air->qryOplTcKoks(),
+                         f_.air->qryOplTcDrewno(), f_.air->qryOplTcOlej(), f_.air->qryOplTcGaz());
+        w = tc;
+    }
+    w->show();
+
+    QVERIFY(WhenModal<TWybLokIAdr>([](TWybLokIAdr& picker) { picker.reject(); },
+                                   [&] { w->masterCommands().actDodaj->trigger(); }));
+    QCOMPARE(places->state(), DataSetState::Browse);
+    QCOMPARE(f_.value(stored).toInt(), 0);
+
+    QVERIFY(WhenModal<TWybLokIAdr>(
+        [](TWybLokIAdr& picker) {
+            picker.edtAdres()->setText(QStringLiteral("ul. Składowa 3"));
+            picker.btnOK()->click();
+        },
+        [&] { w->masterCommands().actDodaj->trigger(); }));
+    QCOMPARE(places->state(), DataSetState::Browse);
+    QCOMPARE(f_.value(stored).toInt(), 1);
+    QCOMPARE(places->fieldByName(address).asString(), QStringLiteral("ul. Składowa 3"));
+    QVERIFY(!places->fieldByName(b ? QStringLiteral("ltb_gm_id") : QStringLiteral("ltc_gm_id")).isNull());
+    if (b)
+        QCOMPARE(f_.air->qryOplTB()->recordCount(), 7);
+
+    QVERIFY(WhenModal<TWybLokIAdr>(
+        [](TWybLokIAdr& picker) {
+            picker.edtAdres()->setText(QStringLiteral("ul. Nowa 5"));
+            picker.btnOK()->click();
+        },
+        [&] { w->masterCommands().actPopraw->trigger(); }));
+    QCOMPARE(
+        f_.value(QStringLiteral("SELECT MAX(%1) FROM %2")
+                     .arg(address, b ? QStringLiteral("lokalizacje_tb") : QStringLiteral("lokalizacja_tc")))
+            .toString()
+            .trimmed(),
+        QStringLiteral("ul. Nowa 5"));
+    w->close();
 }
 
 QTEST_MAIN(TestAirWindows)
