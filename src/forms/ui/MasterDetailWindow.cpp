@@ -78,6 +78,9 @@ MasterDetailWindow::MasterDetailWindow(const QString& printHint, QWidget* parent
 
     splitter_->addWidget(pnlMaster_);
     splitter_->addWidget(pnlDetail_);
+    // The two lists share the height evenly, however many rows either holds.
+    splitter_->setStretchFactor(0, 1);
+    splitter_->setStretchFactor(1, 1);
 
     btnZamknij_ = new QPushButton(QStringLiteral("Zamknij"), this);
     btnZamknij_->setObjectName(QStringLiteral("btnZamknij"));
@@ -158,6 +161,8 @@ void MasterDetailWindow::showEvent(QShowEvent* event) {
     if (shownOnce_)
         return;
     shownOnce_ = true;
+    const int half = splitter_->height() / 2;
+    splitter_->setSizes({half, half});
     RunDataCommand([this] { showing(); });
     commandsM_->updateActions();
     if (commandsD_)

@@ -81,6 +81,12 @@ DataGrid::DataGrid(DataSource& source, QWidget* parent)
     connect(model_, &QueryTableModel::modelAboutToBeReset, this, [this] { editor_ = nullptr; });
     connect(model_, &QueryTableModel::modelReset, this, [this] {
         applyColumnVisibility();
+        // Widths fit the titles and fields once the fields are known, the first time rows are read;
+        // what the user drags later is kept.
+        if (!fitted_ && model_->dataSet() && model_->dataSet()->isActive()) {
+            fitColumns();
+            fitted_ = true;
+        }
         syncToDataSet();
     });
     connect(model_, &QueryTableModel::currentRowChanged, this, &DataGrid::syncToDataSet);
@@ -211,7 +217,7 @@ void DataGrid::fitColumns() {
         if (const Field* f = model_->fieldAt(c)) {
             switch (f->type()) {
             case FieldType::String:
-                chars = f->size() > 0 ? std::min(f->size(), 40) : 20;
+                chars = f->size() > 0 ? std::clamp(f->size(), 4, 40) : 20;
                 break;
             case FieldType::Integer:
                 chars = 7;

@@ -99,5 +99,6 @@ private:
     bool inPlaceEditing_ = true;
     bool editOnDoubleClick_ = true;
     bool syncing_ = false;
+    bool fitted_ = false;
     SortMode sortMode_ = SortMode::ThreeColumns;
 };
