@@ -16,7 +16,14 @@ const QString kLastAdministrator =
 } // namespace
 
 TdmfAppUsers::TdmfAppUsers(Connection& connection, QObject* parent)
-    : QObject(parent), connection_(connection), qryAppUsers_(new Query(connection, this)) {
+    : QObject(parent),
+      connection_(connection),
+      qryAppUsers_(new Query(connection, this)),
+      auId_(qryAppUsers_->field(QStringLiteral("AU_ID"))),
+      auLogin_(qryAppUsers_->field(QStringLiteral("AU_LOGIN"))),
+      auPw_(qryAppUsers_->field(QStringLiteral("AU_PW"))),
+      auActive_(qryAppUsers_->field(QStringLiteral("AU_ACTIVE"))),
+      auAdministrator_(qryAppUsers_->field(QStringLiteral("AU_ADMINISTRATOR"))) {
     Query& q = *qryAppUsers_;
     q.setSql(QStringList{QStringLiteral("SELECT *"), QStringLiteral("FROM app_users")});
     ApplyTableDef(q, TableDef{QStringLiteral("app_users"),
@@ -27,47 +34,41 @@ TdmfAppUsers::TdmfAppUsers(Connection& connection, QObject* parent)
                                QStringLiteral("AU_NOTE"), QStringLiteral("AU_BUSINESS_ROLE")},
                               {}});
 
-    q.field(QStringLiteral("AU_ID")).setLabel(QStringLiteral("Nr sys.")).setReadOnly();
-    q.field(QStringLiteral("AU_LOGIN")).setLabel(QStringLiteral("Kod użytkownika")).setSize(16);
-    q.field(QStringLiteral("AU_PW")).setLabel(QStringLiteral("Hasło")).setSize(48).setVisible(false);
+    auId_.setLabel(QStringLiteral("Nr sys.")).setReadOnly();
+    auLogin_.setLabel(QStringLiteral("Kod użytkownika")).setSize(16);
+    auPw_.setLabel(QStringLiteral("Hasło")).setSize(48).setVisible(false);
     q.field(QStringLiteral("AU_FIRST_NAME")).setLabel(QStringLiteral("Imię")).setSize(16);
     q.field(QStringLiteral("AU_LAST_NAME")).setLabel(QStringLiteral("Nazwisko")).setSize(32).setRequired();
-    q.field(QStringLiteral("AU_ACTIVE")).setLabel(QStringLiteral("Aktywny")).setRequired().setVisible(false);
-    q.field(QStringLiteral("AU_ADMINISTRATOR"))
-        .setLabel(QStringLiteral("Administrator"))
-        .setRequired()
-        .setVisible(false);
+    auActive_.setLabel(QStringLiteral("Aktywny")).setRequired().setVisible(false);
+    auAdministrator_.setLabel(QStringLiteral("Administrator")).setRequired().setVisible(false);
     q.field(QStringLiteral("AU_NOTE")).setLabel(QStringLiteral("Uwagi")).setSize(128);
     q.field(QStringLiteral("AU_BUSINESS_ROLE")).setLabel(QStringLiteral("Funkcja")).setSize(64);
-    q.addCalculatedField(QStringLiteral("clc_active"), FieldType::String, 1)
-        .setLabel(QStringLiteral("Aktywny"));
-    q.addCalculatedField(QStringLiteral("clc_administrator"), FieldType::String, 1)
-        .setLabel(QStringLiteral("Administrator"));
-    q.addCalculatedField(QStringLiteral("clc_f_jest_pw"), FieldType::String, 1)
-        .setLabel(QStringLiteral("Ust. hasło"));
-    q.onCalcFields += [](Query& r) {
-        r.fieldByName(QStringLiteral("clc_active"))
-            .setValue(FlagText(r.fieldByName(QStringLiteral("AU_ACTIVE")).asInteger() != 0));
-        r.fieldByName(QStringLiteral("clc_administrator"))
-            .setValue(FlagText(r.fieldByName(QStringLiteral("AU_ADMINISTRATOR")).asInteger() != 0));
-        r.fieldByName(QStringLiteral("clc_f_jest_pw"))
-            .setValue(FlagText(!PasswordNotSet(r.fieldByName(QStringLiteral("AU_PW")).asString())));
+    Field& clcActive =
+        q.addCalculatedField(QStringLiteral("clc_active"), FieldType::String, 1).setLabel(QStringLiteral("Aktywny"));
+    Field& clcAdministrator = q.addCalculatedField(QStringLiteral("clc_administrator"), FieldType::String, 1)
+                                  .setLabel(QStringLiteral("Administrator"));
+    Field& clcPassword = q.addCalculatedField(QStringLiteral("clc_f_jest_pw"), FieldType::String, 1)
+                             .setLabel(QStringLiteral("Ust. hasło"));
+    q.onCalcFields += [this, &clcActive, &clcAdministrator, &clcPassword](Query&) {
+        clcActive.setValue(FlagText(auActive_.asInteger() != 0));
+        clcAdministrator.setValue(FlagText(auAdministrator_.asInteger() != 0));
+        clcPassword.setValue(FlagText(!PasswordNotSet(auPw_.asString())));
     };
 
     WireRecordErrors(q, QStringLiteral("Użytkownika aplikacji"), QStringLiteral("Użytkownik aplikacji"));
 
-    q.afterInsert += [](Query& r) {
-        r.fieldByName(QStringLiteral("AU_ACTIVE")).setValue(1);
-        r.fieldByName(QStringLiteral("AU_ADMINISTRATOR")).setValue(0);
+    q.afterInsert += [this](Query&) {
+        auActive_.setValue(1);
+        auAdministrator_.setValue(0);
         // A new user has no password yet and signs in with an empty one until it is set.
-        r.fieldByName(QStringLiteral("AU_PW")).setValue(PasswordDigest(QString()));
+        auPw_.setValue(PasswordDigest(QString()));
     };
-    q.beforePost += [this](Query& r) { checkBeforePost(r); };
-    q.beforeDelete += [this](Query& r) { checkBeforeDelete(r); };
+    q.beforePost += [this](Query&) { checkBeforePost(); };
+    q.beforeDelete += [this](Query&) { checkBeforeDelete(); };
 }
 
 void TdmfAppUsers::SetPassword(const QString& password) {
-    qryAppUsers_->fieldByName(QStringLiteral("AU_PW")).setValue(PasswordDigest(password));
+    auPw_.setValue(PasswordDigest(password));
 }
 
 bool TdmfAppUsers::isLastAdministrator(int id, QString* storedLogin) {
@@ -86,16 +87,15 @@ bool TdmfAppUsers::isLastAdministrator(int id, QString* storedLogin) {
     return others.next() && others.value(0).toInt() == 0;
 }
 
-void TdmfAppUsers::checkBeforePost(Query& r) {
-    Field& login = r.fieldByName(QStringLiteral("AU_LOGIN"));
-    const QString typed = login.asString().trimmed();
+void TdmfAppUsers::checkBeforePost() {
+    const QString typed = auLogin_.asString().trimmed();
     if (typed.isEmpty()) {
         AppMessages().error(QStringLiteral("Podaj kod użytkownika."));
         Abort();
     }
-    if (typed != login.asString())
-        login.setValue(typed);
-    const int id = int(r.fieldByName(QStringLiteral("AU_ID")).asInteger());
+    if (typed != auLogin_.asString())
+        auLogin_.setValue(typed);
+    const int id = int(auId_.asInteger());
 
     // The table's unique key tells capitals from small letters; two logins that differ only so would
     // be two users that nobody can tell apart when signing in.
@@ -112,8 +112,8 @@ void TdmfAppUsers::checkBeforePost(Query& r) {
     QString storedLogin;
     if (!isLastAdministrator(id, &storedLogin))
         return;
-    const bool active = r.fieldByName(QStringLiteral("AU_ACTIVE")).asInteger() != 0;
-    const bool administrator = r.fieldByName(QStringLiteral("AU_ADMINISTRATOR")).asInteger() != 0;
+    const bool active = auActive_.asInteger() != 0;
+    const bool administrator = auAdministrator_.asInteger() != 0;
     QString what;
     if (!active)
         what = QStringLiteral("wyłączyć użytkownika %1");
@@ -127,9 +127,9 @@ void TdmfAppUsers::checkBeforePost(Query& r) {
     Abort();
 }
 
-void TdmfAppUsers::checkBeforeDelete(Query& r) {
+void TdmfAppUsers::checkBeforeDelete() {
     QString storedLogin;
-    if (isLastAdministrator(int(r.fieldByName(QStringLiteral("AU_ID")).asInteger()), &storedLogin)) {
+    if (isLastAdministrator(int(auId_.asInteger()), &storedLogin)) {
         AppMessages().error(kLastAdministrator.arg(QStringLiteral("usunąć użytkownika %1").arg(storedLogin)));
         Abort();
     }

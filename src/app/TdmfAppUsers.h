@@ -22,12 +22,18 @@ public:
     void SetPassword(const QString& password);
 
 private:
-    void checkBeforePost(Query& q);
-    void checkBeforeDelete(Query& q);
+    void checkBeforePost();
+    void checkBeforeDelete();
     // Whether the stored row with the key is an active administrator and no other active
     // administrator exists.
     bool isLastAdministrator(int id, QString* storedLogin = nullptr);
 
     Connection& connection_;
     Query* qryAppUsers_;
+    // The list's fields, resolved once.
+    Field& auId_;
+    Field& auLogin_;
+    Field& auPw_;
+    Field& auActive_;
+    Field& auAdministrator_;
 };

@@ -33,6 +33,8 @@ TZrWprSubstTaOpl::TZrWprSubstTaOpl(TdmfZestAir& air, QWidget* parent) : TbcDlgMD
     for (const char* f : {"sotg_poz_wydr", "sotg_rdz_gaz_pyl", "ota_skut_urz_ochr", "ota_wsk_emisji",
                           "ota_wielkosc_emisji", "ota_jedn_staw_opl", "ota_oplata", "ota_id"})
         grdD()->addColumn(QString::fromLatin1(f));
+    // The indicator is a short text; the substance's name gets the room.
+    grdD()->setColumnWidthHint(grdD()->columnOfField(QStringLiteral("ota_wsk_emisji")), 110);
 
     actPrzelicz_ = ListCommands::MakeAction(
         pnlDetail(), QStringLiteral("actPrzelicz"), QStringLiteral("Przelicz"),

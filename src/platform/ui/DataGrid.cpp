@@ -11,7 +11,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolTip>
 
 namespace {
@@ -86,6 +88,8 @@ DataGrid::DataGrid(DataSource& source, QWidget* parent)
         if (!fitted_ && model_->dataSet() && model_->dataSet()->isActive()) {
             fitColumns();
             fitted_ = true;
+        } else if (widenPending_ && isVisible()) {
+            scheduleWidening();
         }
         syncToDataSet();
     });
@@ -232,6 +236,60 @@ void DataGrid::fitColumns() {
         const int title = titleFm.horizontalAdvance(model_->columnTitle(c)) + 20;
         setColumnWidth(c, std::min(400, std::max(title, fm.averageCharWidth() * chars + 12)));
     }
+    widenPending_ = true;
+    if (isVisible())
+        scheduleWidening();
+}
+
+void DataGrid::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    if (widenPending_ && isVisible())
+        scheduleWidening();
+}
+
+// The room is measured once the window's layout has settled, not at the first of its resizes.
+void DataGrid::scheduleWidening() {
+    if (wideningScheduled_)
+        return;
+    wideningScheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+        wideningScheduled_ = false;
+        if (widenPending_ && isVisible())
+            widenCutTextColumns();
+    });
+}
+
+// Names of fees, substances and engines are long; where the window leaves room beside the columns,
+// the text columns whose texts are cut get it (each at most what its longest text needs), once,
+// when there are rows to measure.
+void DataGrid::widenCutTextColumns() {
+    if (model_->rowCount() == 0)
+        return;
+    widenPending_ = false;
+    int spare = viewport()->width();
+    struct Cut {
+        int column;
+        int missing;
+    };
+    std::vector<Cut> cut;
+    int missing = 0;
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        if (isColumnHidden(c))
+            continue;
+        spare -= columnWidth(c);
+        const Field* f = model_->fieldAt(c);
+        if (!f || f->type() != FieldType::String || model_->column(c).width > 0)
+            continue;
+        const int need = std::min(600, sizeHintForColumn(c)) - columnWidth(c);
+        if (need > 0) {
+            cut.push_back({c, need});
+            missing += need;
+        }
+    }
+    if (spare <= 0 || missing == 0)
+        return;
+    for (const Cut& c : cut)
+        setColumnWidth(c.column, columnWidth(c.column) + int(qint64(c.missing) * std::min(spare, missing) / missing));
 }
 
 void DataGrid::onTitleClicked(int column) {

@@ -57,7 +57,8 @@ public:
     // column's title underlined and its cells on the highlight-text colour.
     void markSortedColumn(int column);
     void centerTitles();
-    // Widths from the fields' sizes and the titles (columns with a width hint keep it).
+    // Widths from the fields' sizes and the titles (columns with a width hint keep it); once the grid
+    // is shown, room left over on the right goes to text columns whose texts are cut.
     void fitColumns();
     // Wide enough for every visible column and tall enough for a screenful of rows.
     QSize sizeHint() const override;
@@ -87,12 +88,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     friend class DataGridDelegate;
     void onTitleClicked(int column);
     void applyColumnVisibility();
     void editorCreated(QWidget* editor);
+    void scheduleWidening();
+    void widenCutTextColumns();
 
     QueryTableModel* model_;
     QPointer<QWidget> editor_;
@@ -100,5 +104,7 @@ private:
     bool editOnDoubleClick_ = true;
     bool syncing_ = false;
     bool fitted_ = false;
+    bool widenPending_ = false;
+    bool wideningScheduled_ = false;
     SortMode sortMode_ = SortMode::ThreeColumns;
 };

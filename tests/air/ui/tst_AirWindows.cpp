@@ -39,6 +39,7 @@ private slots:
     void tablesCAndD();
     void placesThroughThePicker_data();
     void placesThroughThePicker();
+    void lookAtFilledWindows();
 
 private:
     AirFixture f_;
@@ -272,6 +273,7 @@ void TestAirWindows::placesThroughThePicker() {
     QCOMPARE(f_.value(stored).toInt(), 1);
     QCOMPARE(places->fieldByName(address).asString(), QStringLiteral("ul. Składowa 3"));
     QVERIFY(!places->fieldByName(b ? QStringLiteral("ltb_gm_id") : QStringLiteral("ltc_gm_id")).isNull());
+    QVERIFY(!places->fieldByName(QStringLiteral("gm_nazwa")).asString().isEmpty());
     if (b)
         QCOMPARE(f_.air->qryOplTB()->recordCount(), 7);
 
@@ -288,6 +290,77 @@ void TestAirWindows::placesThroughThePicker() {
             .trimmed(),
         QStringLiteral("ul. Nowa 5"));
     w->close();
+}
+
+
+// Not a check: with OSTOJA_SCREENSHOTS=<dir> (and a real display, QT_QPA_PLATFORM=xcb under Xvfb)
+// the air windows of a filled statement are saved as pictures to look at.
+void TestAirWindows::lookAtFilledWindows() {
+    const QString dir = QString::fromLocal8Bit(qgetenv("OSTOJA_SCREENSHOTS"));
+    if (dir.isEmpty())
+        QSKIP("OSTOJA_SCREENSHOTS not set");
+    auto grab = [&](QWidget* w, const QString& name, bool sized = true) {
+        if (sized)
+            w->resize(1000, 680);
+        w->show();
+        QTest::qWait(200);
+        w->grab().save(QStringLiteral("%1/air-%2.png").arg(dir, name));
+    };
+    for (const QString& kind : {QStringLiteral("Kotłownia gazowa"), QStringLiteral("Lakiernia")}) {
+        f_.addInstallation(kind, 101);
+        for (const QString& source : {QStringLiteral("E1 komin"), QStringLiteral("E2 wentylacja")}) {
+            f_.addSource(source);
+            for (int item : {5, 23, 34}) {
+                QVERIFY(f_.air->DodajSubstancje(f_.sotgId(1002, item)));
+                AirFixture::type(*f_.air->qryOplTA(), QStringLiteral("ota_wielkosc_emisji"),
+                                 QStringLiteral("1234,56"));
+            }
+        }
+    }
+    f_.air->qryInstDz()->first();
+    auto* a = new TGpTabelaA(*f_.air);
+    a->BindDataSets(f_.air, f_.air->qryInstDz(), f_.air->qryChrPlw());
+    grab(a, QStringLiteral("tabela-a"));
+    a->pcDetail()->setCurrentIndex(1);
+    grab(a, QStringLiteral("tabela-a-paliwa"));
+    auto* s = new TZrWprSubstTaOpl(*f_.air);
+    s->BindDataSets(f_.air, f_.air->qryZrWprSubst(), f_.air->qryOplTA());
+    grab(s, QStringLiteral("zrodlo"));
+    s->close();
+    a->close();
+
+    f_.addPlace(*f_.air->qryLokTB(), "ltb_gm_id", "ltb_adres", QStringLiteral("Stacja paliw, ul. Długa 5"));
+    f_.air->qryOplTB()->open();
+    AirFixture::type(*f_.air->qryOplTB(), QStringLiteral("otb_illosc"), QStringLiteral("12,4"));
+    auto* b = new TTabelaB(*f_.air);
+    b->BindDataSets(f_.air, f_.air->qryLokTB(), f_.air->qryOplTB());
+    grab(b, QStringLiteral("tabela-b"));
+    b->close();
+
+    f_.addPlace(*f_.air->qryLokTC(), "ltc_gm_id", "ltc_adres", QStringLiteral("Kotłownia, ul. Polna 2"));
+    for (int fuel = 0; fuel < 5; ++fuel)
+        f_.air->qryOplTc(fuel)->open();
+    AirFixture::type(*f_.air->qryOplTcWegiel(), QStringLiteral("otc_zuzycie_paliwa"), QStringLiteral("100"));
+    AirFixture::type(*f_.air->qryOplTcGaz(), QStringLiteral("otc_zuzycie_paliwa"), QStringLiteral("50000"));
+    auto* c = new TTabelaC(*f_.air);
+    c->BindDataSets(f_.air, f_.air->qryLokTC(), f_.air->qryOplTcWegiel(), f_.air->qryOplTcKoks(),
+                    f_.air->qryOplTcDrewno(), f_.air->qryOplTcOlej(), f_.air->qryOplTcGaz());
+    grab(c, QStringLiteral("tabela-c"));
+    c->pcDetail()->setCurrentIndex(4);
+    grab(c, QStringLiteral("tabela-c-gaz"));
+    c->close();
+
+    f_.air->PrzygotujTabeleD();
+    f_.air->qryRdS()->open();
+    f_.air->qryOplTD()->open();
+    AirFixture::type(*f_.air->qryOplTD(), QStringLiteral("otd_zuzycie_paliwa"), QStringLiteral("2,4"));
+    auto* d = new TTabelaD(*f_.air);
+    d->BindDataSets(f_.air, f_.air->qryRdS(), f_.air->qryOplTD());
+    grab(d, QStringLiteral("tabela-d"));
+    d->close();
+    TPrzeliczL2Mg conv(f_.air->qryOplTD(), QStringLiteral("otd_zuzycie_paliwa"));
+    conv.edtLitry(0)->setText(QStringLiteral("1000"));
+    grab(&conv, QStringLiteral("przelicznik"), false);
 }
 
 QTEST_MAIN(TestAirWindows)
