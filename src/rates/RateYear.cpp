@@ -662,6 +662,10 @@ RateYearResult CopyRateYear(Connection& cn, int fromYear, int newYear) {
     return ImportTexts(cn, newYear, true, ReadYear(cn, *from), {});
 }
 
+bool YearExists(Connection& cn, int year) {
+    return YearKey(cn, year).has_value();
+}
+
 QList<int> RateYears(Connection& cn) {
     QList<int> years;
     QSqlQuery q = cn.run(QStringLiteral("SELECT rok_nazwa FROM lata WHERE rok_f_st_op = 1 ORDER BY rok_nazwa DESC"));

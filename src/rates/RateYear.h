@@ -45,5 +45,8 @@ RateYearResult ImportRateYear(Connection& connection, int year, const QString& f
 // Adds the year `newYear` as a rate year holding a copy of every rate table of the year `fromYear`.
 RateYearResult CopyRateYear(Connection& connection, int fromYear, int newYear);
 
+// Whether the year is among the years of statements.
+bool YearExists(Connection& connection, int year);
+
 // The years flagged as rate years, newest first.
 QList<int> RateYears(Connection& connection);
