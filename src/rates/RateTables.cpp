@@ -86,7 +86,7 @@ const QList<RateTable>& RateTables() {
         t << RateTable{.file = QStringLiteral("gazy_pyly.csv"),
                        .table = QStringLiteral("so_tabela_g"),
                        .prefix = QStringLiteral("sotg"),
-                       .title = QStringLiteral("Tabela A: jednostkowe stawki opłat za gazy i pyły [zł/kg]"),
+                       .title = QStringLiteral("Tabela A: jednostkowe stawki opłat za gazy i pyły"),
                        .generator = QStringLiteral("g_so_tabela_g"),
                        .columns = {Item("Poz.", "sotg_poz_wydr"),
                                    Text("Rodzaj gazu lub pyłu", "sotg_rdz_gaz_pyl", 256),
