@@ -54,18 +54,18 @@ int main(int argc, char* argv[]) {
     QTemporaryDir dir;
 
     const Figure reference = Measure([&](int) {
-        QSqlQuery q = cn.run(QStringLiteral("SELECT * FROM so_tabela_l WHERE sotl_rok_id = 1002 ORDER BY sotl_lp"));
+        QSqlQuery q =
+            cn.run(QStringLiteral("SELECT * FROM so_tabela_l WHERE sotl_rok_id = 1002 ORDER BY sotl_lp"));
         while (q.next()) {
         }
     });
-    const Figure exporting = Measure([&](int round) {
-        Require(ExportRateYear(cn, 2012, dir.filePath(QString::number(round))));
-    });
+    const Figure exporting =
+        Measure([&](int round) { Require(ExportRateYear(cn, 2012, dir.filePath(QString::number(round)))); });
     const Figure importingNew = Measure([&](int round) {
         Require(ImportRateYear(cn, 2013 + round, dir.filePath(QString::number(round)), true));
     });
-    const Figure importingExisting =
-        Measure([&](int round) { Require(ImportRateYear(cn, 2013, dir.filePath(QString::number(round)), false)); });
+    const Figure importingExisting = Measure(
+        [&](int round) { Require(ImportRateYear(cn, 2013, dir.filePath(QString::number(round)), false)); });
     const Figure copying = Measure([&](int round) { Require(CopyRateYear(cn, 2012, 2020 + round)); });
 
     const auto line = [&](const char* what, const Figure& f) {
@@ -73,10 +73,11 @@ int main(int argc, char* argv[]) {
             << QString::number(f.slowest, 'f', 1) << " ms (aim < 2000 ms; "
             << QString::number(f.median / reference.median, 'f', 1) << " × the reference)\n";
     };
-    out << "A full rate year: 1359 rows in 10 files (1054 waste catalogue rows, 67 substances, 192 engine-fuel "
+    out << "A full rate year: 1359 rows in 10 files (1054 waste catalogue rows, 67 substances, 192 "
+           "engine-fuel "
            "pairs)\n";
-    out << "reference, one read of the year's waste catalogue: median " << QString::number(reference.median, 'f', 1)
-        << " ms\n";
+    out << "reference, one read of the year's waste catalogue: median "
+        << QString::number(reference.median, 'f', 1) << " ms\n";
     line("export of 2012 to a folder", exporting);
     line("import as a new year", importingNew);
     line("import into that year again (rows updated in place)", importingExisting);

@@ -68,8 +68,8 @@ QString CsvLine(const QStringList& cells) {
     QStringList quoted;
     quoted.reserve(cells.size());
     for (const QString& cell : cells) {
-        if (cell.contains(QLatin1Char(',')) || cell.contains(QLatin1Char('"')) || cell.contains(QLatin1Char('\n')) ||
-            cell.contains(QLatin1Char('\r')) || cell != cell.trimmed())
+        if (cell.contains(QLatin1Char(',')) || cell.contains(QLatin1Char('"')) ||
+            cell.contains(QLatin1Char('\n')) || cell.contains(QLatin1Char('\r')) || cell != cell.trimmed())
             quoted << QLatin1Char('"') + QString(cell).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
                           QLatin1Char('"');
         else

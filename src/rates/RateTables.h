@@ -21,7 +21,7 @@ struct RateColumn {
     QString header{}; // the column's name in the file
     QString column{}; // the database column
     RateColumnKind kind = RateColumnKind::Text;
-    int size = 0;   // characters of a text, decimals of a rate
+    int size = 0; // characters of a text, decimals of a rate
     bool required = true;
     // Reference: the dictionary, its key and the column the file names its rows by.
     QString dictTable{}, dictKey{}, dictNatural{};

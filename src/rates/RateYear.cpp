@@ -94,33 +94,34 @@ QString CellText(const RateColumn& c, const QVariant& value) {
 // The rows of one table of the year, in their order, in the layout of its file.
 TableText ReadTable(Connection& cn, const RateTable& table, int yearKey, QList<int>* ids = nullptr) {
     QStringList select, joins;
-    QList<const RateColumn*> cellColumns;
+    QList<const RateColumn*> cellColumns; // null: a reader's name, written as it is
     for (int i = 0; i < table.columns.size(); ++i) {
         const RateColumn& c = table.columns.at(i);
+        cellColumns << &c;
         if (c.kind != RateColumnKind::Reference) {
             select << QStringLiteral("t.") + c.column;
-            cellColumns << &c;
             continue;
         }
         const QString alias = QStringLiteral("r%1").arg(i);
-        joins << QStringLiteral("LEFT JOIN %1 %2 ON %2.%3 = t.%4").arg(c.dictTable, alias, c.dictKey, c.column);
+        joins
+            << QStringLiteral("LEFT JOIN %1 %2 ON %2.%3 = t.%4").arg(c.dictTable, alias, c.dictKey, c.column);
         select << alias + QLatin1Char('.') + c.dictNatural;
-        cellColumns << &c;
         if (!c.infoHeader.isEmpty()) {
             select << alias + QLatin1Char('.') + c.infoColumn;
             cellColumns << nullptr;
         }
     }
     select << QStringLiteral("t.%1_id").arg(table.prefix);
-    QSqlQuery q = cn.run(QStringLiteral("SELECT %1 FROM %2 t %3 WHERE t.%4_rok_id = ? ORDER BY t.%4_lp, t.%4_id")
-                             .arg(select.join(QStringLiteral(", ")), table.table, joins.join(QLatin1Char(' ')),
-                                  table.prefix),
-                         {yearKey});
+    QSqlQuery q = cn.run(
+        QStringLiteral("SELECT %1 FROM %2 t %3 WHERE t.%4_rok_id = ? ORDER BY t.%4_lp, t.%4_id")
+            .arg(select.join(QStringLiteral(", ")), table.table, joins.join(QLatin1Char(' ')), table.prefix),
+        {yearKey});
     TableText text{FileHeader(table), {}};
     while (q.next()) {
         CsvRecord record;
         for (int i = 0; i < cellColumns.size(); ++i)
-            record.cells << (cellColumns.at(i) ? CellText(*cellColumns.at(i), q.value(i)) : q.value(i).toString());
+            record.cells << (cellColumns.at(i) ? CellText(*cellColumns.at(i), q.value(i))
+                                               : q.value(i).toString());
         text.records << record;
         if (ids)
             ids->append(q.value(int(cellColumns.size())).toInt());
@@ -135,6 +136,13 @@ QString KeyPart(const RateColumn& c, const QString& cell) {
     bool whole = false;
     const int number = trimmed.toInt(&whole);
     return c.kind == RateColumnKind::Integer && whole ? QString::number(number) : trimmed;
+}
+
+int RowCount(const QList<TableText>& texts) {
+    int rows = 0;
+    for (const TableText& t : texts)
+        rows += int(t.records.size());
+    return rows;
 }
 
 QList<TableText> ReadYear(Connection& cn, int yearKey) {
@@ -152,11 +160,14 @@ QList<TableText> ReadFolder(const QString& folder, QList<RateProblem>* problems)
         texts << TableText{};
         QFile file(dir.filePath(table.file));
         if (!file.exists()) {
-            problems->append({table.file, 0, QStringLiteral("brak pliku w folderze %1").arg(QDir::toNativeSeparators(folder))});
+            problems->append(
+                {table.file, 0,
+                 QStringLiteral("brak pliku w folderze %1").arg(QDir::toNativeSeparators(folder))});
             continue;
         }
         if (!file.open(QIODevice::ReadOnly)) {
-            problems->append({table.file, 0, QStringLiteral("nie można odczytać pliku: %1").arg(file.errorString())});
+            problems->append(
+                {table.file, 0, QStringLiteral("nie można odczytać pliku: %1").arg(file.errorString())});
             continue;
         }
         QStringDecoder decoder(QStringDecoder::Utf8);
@@ -194,7 +205,8 @@ QList<CsvRecord> InColumnOrder(const RateTable& table, const TableText& text, QL
         if (column >= 0 && source.at(column) < 0) {
             source[column] = i;
         } else if (column >= 0) {
-            problems->append({table.file, 1, QStringLiteral("kolumna %1 występuje w nagłówku dwa razy").arg(Quoted(h))});
+            problems->append(
+                {table.file, 1, QStringLiteral("kolumna %1 występuje w nagłówku dwa razy").arg(Quoted(h))});
             usable = false;
         } else if (!FileHeader(table).contains(h)) {
             problems->append({table.file, 1,
@@ -205,7 +217,8 @@ QList<CsvRecord> InColumnOrder(const RateTable& table, const TableText& text, QL
     }
     for (int c = 0; c < table.columns.size(); ++c)
         if (source.at(c) < 0 && !text.header.isEmpty()) {
-            problems->append({table.file, 1, QStringLiteral("brak kolumny %1").arg(Quoted(table.columns.at(c).header))});
+            problems->append(
+                {table.file, 1, QStringLiteral("brak kolumny %1").arg(Quoted(table.columns.at(c).header))});
             usable = false;
         }
     QList<CsvRecord> rows;
@@ -214,7 +227,9 @@ QList<CsvRecord> InColumnOrder(const RateTable& table, const TableText& text, QL
     for (const CsvRecord& record : text.records) {
         if (record.cells.size() != text.header.size()) {
             problems->append({table.file, record.line,
-                              QStringLiteral("wiersz ma %1 pól, a nagłówek %2").arg(record.cells.size()).arg(text.header.size())});
+                              QStringLiteral("wiersz ma %1 pól, a nagłówek %2")
+                                  .arg(record.cells.size())
+                                  .arg(text.header.size())});
             continue;
         }
         CsvRecord row{record.line, {}};
@@ -228,6 +243,7 @@ QList<CsvRecord> InColumnOrder(const RateTable& table, const TableText& text, QL
 // A dictionary that a reference column names rows of: its key by natural value, and its active rows.
 struct Dictionary {
     QHash<QString, int> keys;
+    QSet<QString> ambiguous; // held by more than one row
     QList<QString> active;
 };
 
@@ -240,6 +256,8 @@ Dictionary ReadDictionary(Connection& cn, const RateColumn& c) {
         if (q.value(1).isNull())
             continue;
         const QString natural = q.value(1).toString();
+        if (d.keys.contains(natural))
+            d.ambiguous.insert(natural);
         d.keys.insert(natural, q.value(0).toInt());
         if (q.value(2).toInt() == 1)
             d.active << natural;
@@ -288,7 +306,8 @@ QVariant CellValue(const RateColumn& c, const QString& cell, const Dictionary* d
         return trimmed.toInt();
     case RateColumnKind::Flag:
         if (trimmed != QLatin1String("0") && trimmed != QLatin1String("1")) {
-            *reason = QStringLiteral("w kolumnie %1 może być tylko 1 (tak) albo 0 (nie), jest %2").arg(name, Quoted(cell));
+            *reason = QStringLiteral("w kolumnie %1 może być tylko 1 (tak) albo 0 (nie), jest %2")
+                          .arg(name, Quoted(cell));
             return {};
         }
         return trimmed.toInt();
@@ -325,6 +344,11 @@ QVariant CellValue(const RateColumn& c, const QString& cell, const Dictionary* d
                           .arg(Quoted(cell), name, c.dictTable);
             return {};
         }
+        if (dictionary->ambiguous.contains(trimmed)) {
+            *reason = QStringLiteral("%1 z kolumny %2: w słowniku (%3) jest więcej niż jedna taka pozycja")
+                          .arg(Quoted(cell), name, c.dictTable);
+            return {};
+        }
         return *key;
     }
     }
@@ -344,23 +368,27 @@ void CheckWasteTree(const RateTable& table, QList<CheckedRow>& rows, QList<RateP
         const QRegularExpressionMatch m = kWasteCode.match(code);
         // "01 01*" matches with the middle pair as the last one: a star only on a waste type.
         if (!m.hasMatch() || (m.captured(2).isEmpty() && !m.captured(3).isEmpty())) {
-            problems->append({table.file, row.line,
-                              QStringLiteral("kod %1 nie ma postaci grupy „01”, podgrupy „01 01” ani rodzaju odpadu "
-                                             "„01 01 01” (z gwiazdką na końcu dla odpadu niebezpiecznego)")
-                                  .arg(Quoted(code))});
+            problems->append(
+                {table.file, row.line,
+                 QStringLiteral("kod %1 nie ma postaci grupy „01”, podgrupy „01 01” ani rodzaju odpadu "
+                                "„01 01 01” (z gwiazdką na końcu dla odpadu niebezpiecznego)")
+                     .arg(Quoted(code))});
             continue;
         }
         const QString group = m.captured(1);
         const QString subgroup = group + m.captured(2);
         const int level = m.captured(3).isEmpty() ? (m.captured(2).isEmpty() ? 1 : 2) : 3;
         if (level == 2 && !codes.contains(group))
-            problems->append({table.file, row.line,
-                              QStringLiteral("podgrupa %1 nie ma swojej grupy %2").arg(Quoted(code), Quoted(group))});
+            problems->append(
+                {table.file, row.line,
+                 QStringLiteral("podgrupa %1 nie ma swojej grupy %2").arg(Quoted(code), Quoted(group))});
         if (level == 3 && !codes.contains(subgroup))
             problems->append({table.file, row.line,
-                              QStringLiteral("rodzaj odpadu %1 nie ma swojej podgrupy %2").arg(Quoted(code), Quoted(subgroup))});
+                              QStringLiteral("rodzaj odpadu %1 nie ma swojej podgrupy %2")
+                                  .arg(Quoted(code), Quoted(subgroup))});
         if (level == 3 && row.values.at(rateColumn).isNull())
-            problems->append({table.file, row.line, QStringLiteral("rodzaj odpadu %1 nie ma stawki").arg(Quoted(code))});
+            problems->append(
+                {table.file, row.line, QStringLiteral("rodzaj odpadu %1 nie ma stawki").arg(Quoted(code))});
         row.values << level << group << (level == 1 ? group : subgroup);
     }
 }
@@ -370,7 +398,8 @@ QList<CheckedRow> CheckTable(Connection& cn, const RateTable& table, const QList
                              QList<RateProblem>* problems) {
     QList<std::optional<Dictionary>> dictionaries;
     for (const RateColumn& c : table.columns)
-        dictionaries << (c.kind == RateColumnKind::Reference ? std::optional(ReadDictionary(cn, c)) : std::nullopt);
+        dictionaries << (c.kind == RateColumnKind::Reference ? std::optional(ReadDictionary(cn, c))
+                                                             : std::nullopt);
 
     const qsizetype before = problems->size();
     QList<CheckedRow> rows;
@@ -419,7 +448,8 @@ QList<CheckedRow> CheckTable(Connection& cn, const RateTable& table, const QList
     for (const QString& required : table.requiredKeys)
         if (!keys.contains(required))
             problems->append({table.file, 0,
-                              QStringLiteral("brak wiersza o kodzie %1, według którego są obliczane opłaty").arg(Quoted(required))});
+                              QStringLiteral("brak wiersza o kodzie %1, według którego są obliczane opłaty")
+                                  .arg(Quoted(required))});
     if (table.everyPair) {
         const QStringList& pair = table.uniques.first();
         const Dictionary& first = *dictionaries.at(table.indexOf(pair.at(0)));
@@ -469,6 +499,28 @@ int StoreTable(Connection& cn, const RateTable& table, int yearKey, const QList<
         existing.insert(parts.join(QChar(0x1f)), ids.at(r));
     }
 
+    // Rows the files no longer hold go first, so that a new row may take what a deleted one held.
+    QSet<QString> kept;
+    for (const CheckedRow& row : rows)
+        kept.insert(row.key);
+    for (auto left = existing.cbegin(); left != existing.cend(); ++left) {
+        if (kept.contains(left.key()))
+            continue;
+        try {
+            cn.run(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table.table, id), {left.value()});
+        } catch (const DataError&) {
+            QStringList described;
+            const QStringList parts = left.key().split(QChar(0x1f));
+            for (int i = 0; i < parts.size(); ++i)
+                described << Quoted(table.uniques.first().at(i)) + QLatin1Char(' ') + Quoted(parts.at(i));
+            throw RowInUse{
+                {table.file, 0,
+                 QStringLiteral("w pliku nie ma wiersza %1, a roku nie można go pozbawić, bo używają go "
+                                "opłaty w zestawieniach")
+                     .arg(described.join(QStringLiteral(", ")))}};
+        }
+    }
+
     QStringList assignments, placeholders;
     for (const QString& c : columns)
         assignments << c + QStringLiteral(" = ?"), placeholders << QStringLiteral("?");
@@ -484,8 +536,10 @@ int StoreTable(Connection& cn, const RateTable& table, int yearKey, const QList<
     QSqlQuery generator(cn.database());
     int lastKey = 0;
     if (table.generator.isEmpty())
-        lastKey = std::max(1000, cn.selectValue(QStringLiteral("SELECT MAX(%1) FROM %2").arg(id, table.table)).toInt());
-    else if (!generator.prepare(QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(table.generator)))
+        lastKey = std::max(
+            1000, cn.selectValue(QStringLiteral("SELECT MAX(%1) FROM %2").arg(id, table.table)).toInt());
+    else if (!generator.prepare(
+                 QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(table.generator)))
         throw MakeDataError(generator.lastError());
     const auto newKey = [&]() {
         if (table.generator.isEmpty())
@@ -508,7 +562,6 @@ int StoreTable(Connection& cn, const RateTable& table, int yearKey, const QList<
         q.bindValue(bound++, ordinal);
         if (found != existing.cend()) {
             q.bindValue(bound++, *found);
-            existing.erase(found);
         } else {
             q.bindValue(bound++, yearKey);
         }
@@ -516,20 +569,6 @@ int StoreTable(Connection& cn, const RateTable& table, int yearKey, const QList<
             throw MakeDataError(q.lastError());
     }
 
-    for (auto left = existing.cbegin(); left != existing.cend(); ++left) {
-        try {
-            cn.run(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table.table, id), {left.value()});
-        } catch (const DataError&) {
-            QStringList described;
-            const QStringList parts = left.key().split(QChar(0x1f));
-            for (int i = 0; i < parts.size(); ++i)
-                described << Quoted(table.uniques.first().at(i)) + QLatin1Char(' ') + Quoted(parts.at(i));
-            throw RowInUse{{table.file, 0,
-                            QStringLiteral("w pliku nie ma wiersza %1, a roku nie można go pozbawić, bo używają go "
-                                           "opłaty w zestawieniach")
-                                .arg(described.join(QStringLiteral(", ")))}};
-        }
-    }
     return int(rows.size());
 }
 
@@ -539,12 +578,9 @@ RateYearResult ImportTexts(Connection& cn, int year, bool newYear, const QList<T
     RateYearResult result;
     const std::optional<int> existingKey = YearKey(cn, year);
     if (newYear && existingKey)
-        problems.prepend({{}, 0, QStringLiteral("rok %1 już jest w latach zestawień; stawki do istniejącego roku "
-                                                "wczytuje się bez --new")
-                                     .arg(year)});
+        problems.prepend({{}, 0, QStringLiteral("rok %1 już jest w latach zestawień").arg(year)});
     if (!newYear && !existingKey)
-        problems.prepend({{}, 0, QStringLiteral("nie ma roku %1 w latach zestawień; nowy rok stawek tworzy się z --new")
-                                     .arg(year)});
+        problems.prepend({{}, 0, QStringLiteral("nie ma roku %1 w latach zestawień").arg(year)});
     QList<QList<CheckedRow>> checked;
     const QList<RateTable>& tables = RateTables();
     for (int t = 0; t < tables.size(); ++t) {
@@ -554,7 +590,8 @@ RateYearResult ImportTexts(Connection& cn, int year, bool newYear, const QList<T
         }
         const qsizetype before = problems.size();
         const QList<CsvRecord> records = InColumnOrder(tables.at(t), texts.at(t), &problems);
-        checked << (problems.size() == before ? CheckTable(cn, tables.at(t), records, &problems) : QList<CheckedRow>{});
+        checked << (problems.size() == before ? CheckTable(cn, tables.at(t), records, &problems)
+                                              : QList<CheckedRow>{});
     }
     if (!problems.isEmpty()) {
         result.problems = problems;
@@ -578,7 +615,8 @@ RateYearResult ImportTexts(Connection& cn, int year, bool newYear, const QList<T
         result.problems << e.problem;
         result.rows = 0;
     } catch (const DataError& e) {
-        result.problems << RateProblem{{}, 0, QStringLiteral("zapis do bazy danych nie powiódł się: %1").arg(e.message())};
+        result.problems << RateProblem{
+            {}, 0, QStringLiteral("zapis do bazy danych nie powiódł się: %1").arg(e.message())};
         result.rows = 0;
     }
     return result;
@@ -609,37 +647,42 @@ RateYearResult ExportRateYear(Connection& cn, int year, const QString& folder) {
         return result;
     }
     const QList<TableText> texts = ReadYear(cn, *key);
-    int rows = 0;
-    for (const TableText& t : texts)
-        rows += int(t.records.size());
+    const int rows = RowCount(texts);
     if (rows == 0) {
         result.problems << RateProblem{{}, 0, QStringLiteral("rok %1 nie ma stawek opłat").arg(year)};
         return result;
     }
     if (!QDir().mkpath(folder)) {
-        result.problems << RateProblem{{}, 0, QStringLiteral("nie można utworzyć folderu %1").arg(QDir::toNativeSeparators(folder))};
+        result.problems << RateProblem{
+            {}, 0, QStringLiteral("nie można utworzyć folderu %1").arg(QDir::toNativeSeparators(folder))};
         return result;
     }
     const QDir dir(folder);
     const auto write = [&](const QString& name, const QString& content) {
         QSaveFile file(dir.filePath(name));
         if (!file.open(QIODevice::WriteOnly) || file.write(content.toUtf8()) < 0 || !file.commit())
-            result.problems << RateProblem{name, 0, QStringLiteral("nie można zapisać pliku: %1").arg(file.errorString())};
+            result.problems << RateProblem{
+                name, 0, QStringLiteral("nie można zapisać pliku: %1").arg(file.errorString())};
     };
     const QString eol = QStringLiteral("\r\n");
-    QString readme = QStringLiteral("Stawki opłat roku %1: jeden plik CSV na każdą tabelę stawek.").arg(year) + eol +
-                     QStringLiteral("Pliki są w kodowaniu UTF-8; pola rozdziela przecinek, część dziesiętną kropka;") + eol +
-                     QStringLiteral("pierwszy wiersz każdego pliku nazywa kolumny.") + eol + eol;
+    QString readme =
+        QStringLiteral("Stawki opłat roku %1: jeden plik CSV na każdą tabelę stawek.").arg(year) + eol +
+        QStringLiteral("Pliki są w kodowaniu UTF-8; pola rozdziela przecinek, część dziesiętną kropka;") +
+        eol + QStringLiteral("pierwszy wiersz każdego pliku nazywa kolumny.") + eol + eol;
     const QList<RateTable>& tables = RateTables();
     for (int t = 0; t < tables.size(); ++t) {
         QString content = CsvLine(texts.at(t).header) + eol;
         for (const CsvRecord& record : texts.at(t).records)
             content += CsvLine(record.cells) + eol;
         write(tables.at(t).file, content);
-        readme += QStringLiteral("%1 - %2 (wierszy: %3)").arg(tables.at(t).file, tables.at(t).title).arg(texts.at(t).records.size()) + eol;
+        readme += QStringLiteral("%1 - %2 (wierszy: %3)")
+                      .arg(tables.at(t).file, tables.at(t).title)
+                      .arg(texts.at(t).records.size()) +
+                  eol;
     }
-    readme += eol + QStringLiteral("Wczytanie do roku stawek: ostoja-admin rates import BAZA ROK FOLDER [--new]") + eol +
-              QStringLiteral("albo w programie: Ustawienia, Importuj stawki...") + eol;
+    readme += eol +
+              QStringLiteral("Wczytanie do roku stawek: ostoja-admin rates import BAZA ROK FOLDER [--new]") +
+              eol + QStringLiteral("albo w programie: Ustawienia, Importuj stawki...") + eol;
     write(QString::fromLatin1(kRateReadme), readme);
     if (result.ok())
         result.rows = rows;
@@ -653,13 +696,19 @@ RateYearResult ImportRateYear(Connection& cn, int year, const QString& folder, b
 }
 
 RateYearResult CopyRateYear(Connection& cn, int fromYear, int newYear) {
+    RateYearResult result;
     const std::optional<int> from = YearKey(cn, fromYear);
     if (!from) {
-        RateYearResult result;
-        result.problems << RateProblem{{}, 0, QStringLiteral("nie ma roku %1 w latach zestawień").arg(fromYear)};
+        result.problems << RateProblem{
+            {}, 0, QStringLiteral("nie ma roku %1 w latach zestawień").arg(fromYear)};
         return result;
     }
-    return ImportTexts(cn, newYear, true, ReadYear(cn, *from), {});
+    const QList<TableText> texts = ReadYear(cn, *from);
+    if (RowCount(texts) == 0) {
+        result.problems << RateProblem{{}, 0, QStringLiteral("rok %1 nie ma stawek opłat").arg(fromYear)};
+        return result;
+    }
+    return ImportTexts(cn, newYear, true, texts, {});
 }
 
 bool YearExists(Connection& cn, int year) {
@@ -668,7 +717,8 @@ bool YearExists(Connection& cn, int year) {
 
 QList<int> RateYears(Connection& cn) {
     QList<int> years;
-    QSqlQuery q = cn.run(QStringLiteral("SELECT rok_nazwa FROM lata WHERE rok_f_st_op = 1 ORDER BY rok_nazwa DESC"));
+    QSqlQuery q =
+        cn.run(QStringLiteral("SELECT rok_nazwa FROM lata WHERE rok_f_st_op = 1 ORDER BY rok_nazwa DESC"));
     while (q.next())
         years << q.value(0).toInt();
     return years;

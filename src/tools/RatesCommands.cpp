@@ -17,11 +17,12 @@ int Refuse(const QString& message) {
     return 2;
 }
 
-int Report(const RateYearResult& result, const std::function<QString(int rows)>& done) {
+int Report(const RateYearResult& result, bool reading, const std::function<QString(int rows)>& done) {
     if (!result.ok()) {
         for (const RateProblem& p : result.problems)
             PrintErr(p.text());
-        PrintErr(QStringLiteral("Nic nie zostało zapisane."));
+        if (reading)
+            PrintErr(QStringLiteral("Nic nie zostało zapisane."));
         return 1;
     }
     PrintOut(done(result.rows));
@@ -33,9 +34,11 @@ int Report(const RateYearResult& result, const std::function<QString(int rows)>&
 int RatesCommand(const QStringList& args) {
     QStringList words = args;
     const bool newYear = words.removeAll(QStringLiteral("--new")) > 0;
-    if (words.size() != 4 || (words.at(0) != QLatin1String("export") && words.at(0) != QLatin1String("import")))
-        return Refuse(QStringLiteral("Użycie: ostoja-admin rates export BAZA ROK FOLDER albo ostoja-admin rates "
-                                     "import BAZA ROK FOLDER [--new]"));
+    if (words.size() != 4 ||
+        (words.at(0) != QLatin1String("export") && words.at(0) != QLatin1String("import")))
+        return Refuse(
+            QStringLiteral("Użycie: ostoja-admin rates export BAZA ROK FOLDER albo ostoja-admin rates "
+                           "import BAZA ROK FOLDER [--new]"));
     const bool exporting = words.at(0) == QLatin1String("export");
     if (exporting && newYear)
         return Refuse(QStringLiteral("Opcja --new dotyczy tylko wczytywania stawek (import)."));
@@ -62,13 +65,13 @@ int RatesCommand(const QStringList& args) {
     }
     try {
         if (exporting)
-            return Report(ExportRateYear(connection, year, folder), [&](int rows) {
+            return Report(ExportRateYear(connection, year, folder), false, [&](int rows) {
                 return QStringLiteral("Zapisano stawki roku %1 do folderu %2 (wierszy: %3).")
                     .arg(year)
                     .arg(QDir::toNativeSeparators(folder))
                     .arg(rows);
             });
-        return Report(ImportRateYear(connection, year, folder, newYear), [&](int rows) {
+        return Report(ImportRateYear(connection, year, folder, newYear), true, [&](int rows) {
             return QStringLiteral("Wczytano stawki roku %1 (wierszy: %2).").arg(year).arg(rows);
         });
     } catch (const DataError& e) {

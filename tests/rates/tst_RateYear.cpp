@@ -71,7 +71,9 @@ private slots:
 private:
     Connection& cn() { return db_->connection(); }
     int yearKey(int year) {
-        return cn().selectValue(QStringLiteral("SELECT rok_id FROM lata WHERE rok_nazwa = %1").arg(year)).toInt();
+        return cn()
+            .selectValue(QStringLiteral("SELECT rok_id FROM lata WHERE rok_nazwa = %1").arg(year))
+            .toInt();
     }
     // Every column but the key and the year, of every row of the year in order: what "equal" means.
     QStringList rows(const RateTable& table, int year);
@@ -145,7 +147,8 @@ void TestRateYear::exportedFiles() {
     };
     const QStringList d = lines("tabela_d.csv");
     QCOMPARE(d.size(), 193);
-    QCOMPARE(d.at(0), N("Poz. silnika,Rodzaj silnika,Poz. paliwa,Rodzaj paliwa,Stawka,Zdefiniowana,Aktualny"));
+    QCOMPARE(d.at(0),
+             N("Poz. silnika,Rodzaj silnika,Poz. paliwa,Rodzaj paliwa,Stawka,Zdefiniowana,Aktualny"));
     QVERIFY2(d.at(1).startsWith(N("1,")) && d.at(1).endsWith(N(",1,benzyna silnikowa,70.33,1,1")),
              qPrintable(d.at(1)));
     const QStringList w = lines("odpady.csv");
@@ -154,14 +157,17 @@ void TestRateYear::exportedFiles() {
     QVERIFY(w.contains(QStringLiteral("7,01 03 04*,Odpady z przeróbki rud siarczkowych powodujące samoczynne "
                                       "zakwaszenie środowiska w czasie składowania,57.76,0,1")));
     // A rate with more decimals than grosze keeps them; a name with a comma is quoted.
-    QVERIFY(lines("pobor_wody.csv")
-                .contains(QStringLiteral("woda podziemna,1,kod a,0.062,zaopatrzenie ludności w wodę przeznaczoną "
-                                         "do spożycia lub na cele socjalno-bytowe,1")));
-    QVERIFY(lines("scieki_a.csv").contains(QStringLiteral("Cl+SO4-RZGW-Gd,Suma chlorków i siarczanów (Cl+SO4) dla "
-                                                          "obszaru działania Regionalnego Zarządu Gospodarki "
-                                                          "Wodnej w Gdańsku,0.013,1")));
-    QVERIFY(lines("tabela_c.csv").contains(QStringLiteral("olej,1,\"Olej lekki (zawartość siarki nie większa niż "
-                                                          "0,5%)\",8.63,1")));
+    QVERIFY(
+        lines("pobor_wody.csv")
+            .contains(QStringLiteral("woda podziemna,1,kod a,0.062,zaopatrzenie ludności w wodę przeznaczoną "
+                                     "do spożycia lub na cele socjalno-bytowe,1")));
+    QVERIFY(lines("scieki_a.csv")
+                .contains(QStringLiteral("Cl+SO4-RZGW-Gd,Suma chlorków i siarczanów (Cl+SO4) dla "
+                                         "obszaru działania Regionalnego Zarządu Gospodarki "
+                                         "Wodnej w Gdańsku,0.013,1")));
+    QVERIFY(lines("tabela_c.csv")
+                .contains(QStringLiteral("olej,1,\"Olej lekki (zawartość siarki nie większa niż "
+                                         "0,5%)\",8.63,1")));
 
     // A year that is not there, or has no rates, is refused.
     QCOMPARE(ExportRateYear(cn(), 2030, dir_.path()).text(), N("nie ma roku 2030 w latach zestawień"));
@@ -185,9 +191,12 @@ void TestRateYear::newYearEqualsTheOldRowForRow() {
         QCOMPARE(y.value(1).toInt(), 1);
         QCOMPARE(y.value(2).toInt(), 1);
         QCOMPARE(y.value(3).toInt(), year == 2012 ? 30 : 40);
-        QVERIFY(cn().selectValue(N("SELECT MIN(sotl_id) FROM so_tabela_l WHERE sotl_rok_id = %1").arg(y.value(0).toInt()))
-                    .toInt() > 10000);
-        QVERIFY(cn().selectValue(N("SELECT MIN(stb_id) FROM stawki_tb WHERE stb_rok_id = %1").arg(y.value(0).toInt()))
+        QVERIFY(
+            cn().selectValue(
+                    N("SELECT MIN(sotl_id) FROM so_tabela_l WHERE sotl_rok_id = %1").arg(y.value(0).toInt()))
+                .toInt() > 10000);
+        QVERIFY(cn().selectValue(
+                        N("SELECT MIN(stb_id) FROM stawki_tb WHERE stb_rok_id = %1").arg(y.value(0).toInt()))
                     .toInt() > 1000);
     }
     QCOMPARE(RateYears(cn()), (QList<int>{2014, 2013, 2012, 2011}));
@@ -196,9 +205,9 @@ void TestRateYear::newYearEqualsTheOldRowForRow() {
     QTemporaryDir folder;
     QVERIFY(ExportRateYear(cn(), 2012, folder.path()).ok());
     QCOMPARE(ImportRateYear(cn(), 2013, folder.path(), true).text(),
-             N("rok 2013 już jest w latach zestawień; stawki do istniejącego roku wczytuje się bez --new"));
+             N("rok 2013 już jest w latach zestawień"));
     QCOMPARE(ImportRateYear(cn(), 2020, folder.path(), false).text(),
-             N("nie ma roku 2020 w latach zestawień; nowy rok stawek tworzy się z --new"));
+             N("nie ma roku 2020 w latach zestawień"));
     QCOMPARE(cn().selectValue(N("SELECT COUNT(*) FROM so_tabela_l")).toInt(), before);
 }
 
@@ -206,8 +215,7 @@ void TestRateYear::copyEqualsTheSourceRowForRow() {
     const RateYearResult result = CopyRateYear(cn(), 2012, 2013);
     QVERIFY2(result.ok(), qPrintable(result.text()));
     compareYears(2012, 2013);
-    QCOMPARE(CopyRateYear(cn(), 2012, 2013).text(),
-             N("rok 2013 już jest w latach zestawień; stawki do istniejącego roku wczytuje się bez --new"));
+    QCOMPARE(CopyRateYear(cn(), 2012, 2013).text(), N("rok 2013 już jest w latach zestawień"));
     QCOMPARE(CopyRateYear(cn(), 2009, 2014).text(), N("nie ma roku 2009 w latach zestawień"));
 }
 
@@ -233,7 +241,8 @@ QMap<QString, QString> TestRateYear::fees(int rateYearKey) {
         q.fieldByName(N(field)).setText(N(text));
         q.post();
     };
-    const auto amount = [](Query& q, const char* field) { return q.fieldByName(N(field)).asDecimal().rounded(2, Rounding::HalfAwayFromZero).toString();
+    const auto amount = [](Query& q, const char* field) {
+        return q.fieldByName(N(field)).asDecimal().rounded(2, Rounding::HalfAwayFromZero).toString();
     };
 
     TdmfZestAir& air = dm.content<TdmfZestAir>();
@@ -252,7 +261,8 @@ QMap<QString, QString> TestRateYear::fees(int rateYearKey) {
         source.post();
         air.qryOplTA()->open();
         // Sulphur dioxide.
-        if (!air.DodajSubstancje(rate(N("SELECT sotg_id FROM so_tabela_g WHERE sotg_rok_id = %1 AND sotg_poz_wydr = 22"))))
+        if (!air.DodajSubstancje(
+                rate(N("SELECT sotg_id FROM so_tabela_g WHERE sotg_rok_id = %1 AND sotg_poz_wydr = 22"))))
             return {};
         type(*air.qryOplTA(), "ota_wielkosc_emisji", "1234,5");
         out[N("A")] = amount(*air.qryOplTA(), "ota_oplata");
@@ -288,8 +298,9 @@ QMap<QString, QString> TestRateYear::fees(int rateYearKey) {
         air.PrzygotujTabeleD();
         Query& opl = *air.qryOplTD();
         if (!air.qryRdS()->locate(N("rds_id"), 100) ||
-            !opl.locate(N("otd_ssp_id"), rate(N("SELECT ssp_id FROM stawki_silnik_paliwo WHERE ssp_rok_id = %1 "
-                                                "AND ssp_rds_id = 100 AND ssp_rps_id = 102"))))
+            !opl.locate(N("otd_ssp_id"),
+                        rate(N("SELECT ssp_id FROM stawki_silnik_paliwo WHERE ssp_rok_id = %1 "
+                               "AND ssp_rds_id = 100 AND ssp_rps_id = 102"))))
             return {};
         type(opl, "otd_zuzycie_paliwa", "1,2");
         out[N("D")] = amount(opl, "otd_kwota");
@@ -345,14 +356,16 @@ QMap<QString, QString> TestRateYear::fees(int rateYearKey) {
     }
     {
         TdmfZestOdpady& waste = dm.content<TdmfZestOdpady>();
-        for (Query* q : {waste.qrySklOdpd(), waste.qryOdpd(), waste.qryOdpdNs(), waste.qryOdpdS(), waste.qryOdpdW()})
+        for (Query* q :
+             {waste.qrySklOdpd(), waste.qryOdpd(), waste.qryOdpdNs(), waste.qryOdpdS(), waste.qryOdpdW()})
             q->open();
         Query& site = *waste.qrySklOdpd();
         site.append();
         TrLokalizacja location;
-        QSqlQuery unit = cn().run(N("SELECT FIRST 1 gm_id, gm_nazwa, pow_id, pow_nazwa, woj_id, woj_nazwa FROM gminy "
-                                    "INNER JOIN powiaty ON pow_id = gm_pow_id INNER JOIN wojewodztwa ON woj_id = "
-                                    "pow_woj_id ORDER BY gm_id"));
+        QSqlQuery unit =
+            cn().run(N("SELECT FIRST 1 gm_id, gm_nazwa, pow_id, pow_nazwa, woj_id, woj_nazwa FROM gminy "
+                       "INNER JOIN powiaty ON pow_id = gm_pow_id INNER JOIN wojewodztwa ON woj_id = "
+                       "pow_woj_id ORDER BY gm_id"));
         unit.next();
         location.gmId = unit.value(0).toInt();
         location.gmNazwa = unit.value(1).toString();
@@ -365,7 +378,9 @@ QMap<QString, QString> TestRateYear::fees(int rateYearKey) {
         site.fieldByName(N("skod_wrodpd_id")).setValue(100);
         site.post();
         Query& list = *waste.qryOdpd();
-        waste.DodajOdpad(list, rate(N("SELECT sotl_id FROM so_tabela_l WHERE sotl_rok_id = %1 AND sotl_kod = '20 03 01'")));
+        waste.DodajOdpad(
+            list,
+            rate(N("SELECT sotl_id FROM so_tabela_l WHERE sotl_rok_id = %1 AND sotl_kod = '20 03 01'")));
         type(list, "odpd_masa", "10");
         out[N("odpady")] = amount(list, "odpd_oplata");
     }
@@ -398,8 +413,10 @@ void TestRateYear::existingYearIsUpdatedInPlace() {
     QVERIFY(ImportRateYear(cn(), 2013, dir_.path(), true).ok());
     const int key = yearKey(2013);
     const auto keys = [&] {
-        return cn().selectValue(N("SELECT LIST(sotc_id || ':' || sotc_kod, ';') FROM so_tabela_c WHERE sotc_rok_id = %1")
-                                    .arg(key))
+        return cn()
+            .selectValue(
+                N("SELECT LIST(sotc_id || ':' || sotc_kod, ';') FROM so_tabela_c WHERE sotc_rok_id = %1")
+                    .arg(key))
             .toString();
     };
     const QString before = keys();
@@ -414,18 +431,24 @@ void TestRateYear::existingYearIsUpdatedInPlace() {
     const RateYearResult result = ImportRateYear(cn(), 2013, dir_.path(), false);
     QVERIFY2(result.ok(), qPrintable(result.text()));
     QCOMPARE(keys(), before);
-    QCOMPARE(cn().selectValue(N("SELECT sotc_kwota FROM so_tabela_c WHERE sotc_rok_id = %1 AND sotc_kod = 'TEMP_26_32'")
-                                  .arg(key))
-                 .toDouble(),
-             0.70);
-    QCOMPARE(cn().selectValue(N("SELECT sotc_nazwa FROM so_tabela_c WHERE sotc_rok_id = %1 AND sotc_kod = 'TEMP_26_32'")
-                                  .arg(key))
-                 .toString()
-                 .left(1),
-             N("X"));
+    QCOMPARE(
+        cn().selectValue(
+                N("SELECT sotc_kwota FROM so_tabela_c WHERE sotc_rok_id = %1 AND sotc_kod = 'TEMP_26_32'")
+                    .arg(key))
+            .toDouble(),
+        0.70);
+    QCOMPARE(
+        cn().selectValue(
+                N("SELECT sotc_nazwa FROM so_tabela_c WHERE sotc_rok_id = %1 AND sotc_kod = 'TEMP_26_32'")
+                    .arg(key))
+            .toString()
+            .left(1),
+        N("X"));
     QCOMPARE(cn().selectValue(N("SELECT COUNT(*) FROM stawki_tb WHERE stb_rok_id = %1").arg(key)).toInt(), 8);
-    QCOMPARE(cn().selectValue(N("SELECT COUNT(*) FROM so_tabela_g WHERE sotg_rok_id = %1").arg(key)).toInt(), 66);
-    QCOMPARE(cn().selectValue(N("SELECT stb_lp FROM stawki_tb WHERE stb_rok_id = %1 AND stb_poz_wydruku = 8").arg(key))
+    QCOMPARE(cn().selectValue(N("SELECT COUNT(*) FROM so_tabela_g WHERE sotg_rok_id = %1").arg(key)).toInt(),
+             66);
+    QCOMPARE(cn().selectValue(
+                     N("SELECT stb_lp FROM stawki_tb WHERE stb_rok_id = %1 AND stb_poz_wydruku = 8").arg(key))
                  .toInt(),
              80);
     // The year of 2012 is untouched.
@@ -439,8 +462,9 @@ void TestRateYear::rowInUseIsNotLost() {
     Replace(dir_.filePath(N("tabela_b.csv")), N("7,Napełnianie zbiorników pojazdów,3.23,1\r\n"), QString());
     Replace(dir_.filePath(N("tabela_b.csv")), N(",5.46,"), N(",9.99,"));
     const RateYearResult result = ImportRateYear(cn(), 2012, dir_.path(), false);
-    QCOMPARE(result.text(), N("tabela_b.csv: w pliku nie ma wiersza „Poz.” „7”, a roku nie można go pozbawić, bo "
-                              "używają go opłaty w zestawieniach"));
+    QCOMPARE(result.text(),
+             N("tabela_b.csv: w pliku nie ma wiersza „Poz.” „7”, a roku nie można go pozbawić, bo "
+               "używają go opłaty w zestawieniach"));
     QCOMPARE(cn().selectValue(N("SELECT COUNT(*) FROM stawki_tb WHERE stb_rok_id = 1002")).toInt(), 7);
     QCOMPARE(cn().selectValue(N("SELECT stb_stawka FROM stawki_tb WHERE stb_id = 107")).toDouble(), 5.46);
 }

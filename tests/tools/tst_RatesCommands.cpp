@@ -27,7 +27,8 @@ Run Admin(const QStringList& args) {
         p.kill();
         return {};
     }
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
 }
 
 QString U(const char* text) {
@@ -80,36 +81,45 @@ const QList<SpoiltFolder>& SpoiltFolders() {
          "scieki_a.csv, wiersz 7: powtórzony klucz: „Kod” „BZT5” (po raz pierwszy w wierszu 2)"},
         {"rate with commas",
          [](const QDir& d) { Replace(d.filePath(U("tabela_b.csv")), U(",5.46,"), U(",\"1,2,3\",")); },
-         "tabela_b.csv, wiersz 2: „1,2,3” w kolumnie „Stawka” nie jest liczbą (część dziesiętną oddziela kropka, "
+         "tabela_b.csv, wiersz 2: „1,2,3” w kolumnie „Stawka” nie jest liczbą (część dziesiętną oddziela "
+         "kropka, "
          "bez odstępów tysięcy)"},
         {"negative rate",
          [](const QDir& d) {
-             Replace(d.filePath(U("gazy_pyly.csv")), U("Dwutlenek siarki,0.49,"), U("Dwutlenek siarki,-0.49,"));
+             Replace(d.filePath(U("gazy_pyly.csv")), U("Dwutlenek siarki,0.49,"),
+                     U("Dwutlenek siarki,-0.49,"));
          },
          "gazy_pyly.csv, wiersz 23: stawka „-0.49” w kolumnie „Stawka” jest ujemna"},
         {"too many decimals",
          [](const QDir& d) { Replace(d.filePath(U("pobor_wody.csv")), U(",0.062,"), U(",0.06201,")); },
-         "pobor_wody.csv, wiersz 2: stawka „0.06201” w kolumnie „Stawka” ma 5 miejsc po kropce, a kolumna mieści 4"},
+         "pobor_wody.csv, wiersz 2: stawka „0.06201” w kolumnie „Stawka” ma 5 miejsc po kropce, a kolumna "
+         "mieści 4"},
         {"waste type without its subgroup",
          [](const QDir& d) { RemoveLine(d.filePath(U("odpady.csv")), U("2,01 01,")); },
          "odpady.csv, wiersz 3: rodzaj odpadu „01 01 01” nie ma swojej podgrupy „01 01”"},
         {"waste code of no level",
          [](const QDir& d) { Replace(d.filePath(U("odpady.csv")), U(",01 01 01,"), U(",01 01*,")); },
-         "odpady.csv, wiersz 4: kod „01 01*” nie ma postaci grupy „01”, podgrupy „01 01” ani rodzaju odpadu „01 01 "
+         "odpady.csv, wiersz 4: kod „01 01*” nie ma postaci grupy „01”, podgrupy „01 01” ani rodzaju odpadu "
+         "„01 01 "
          "01” (z gwiazdką na końcu dla odpadu niebezpiecznego)"},
-        {"missing fee-rule code", [](const QDir& d) { RemoveLine(d.filePath(U("scieki_c.csv")), U("TEMP_>35")); },
+        {"missing fee-rule code",
+         [](const QDir& d) { RemoveLine(d.filePath(U("scieki_c.csv")), U("TEMP_>35")); },
          "scieki_c.csv: brak wiersza o kodzie „TEMP_>35”, według którego są obliczane opłaty"},
         {"missing engine-fuel pair",
          [](const QDir& d) { RemoveLine(d.filePath(U("tabela_d.csv")), U("1992 r.,1,benzyna silnikowa,")); },
          "tabela_d.csv: brak wiersza dla pary: „Poz. silnika” 1, „Poz. paliwa” 1"},
-        {"unknown fuel", [](const QDir& d) { Replace(d.filePath(U("tabela_c.csv")), U("\r\nolej,1,"), U("\r\nolej lekki,1,")); },
+        {"unknown fuel",
+         [](const QDir& d) {
+             Replace(d.filePath(U("tabela_c.csv")), U("\r\nolej,1,"), U("\r\nolej lekki,1,"));
+         },
          "tabela_c.csv, wiersz 12: „olej lekki” z kolumny „Paliwo” nie występuje w słowniku (paliwa_kotlow)"},
         {"renamed column",
          [](const QDir& d) {
              Replace(d.filePath(U("scieki_d.csv")), U("Rodzaj terenu,Stawka,"), U("Rodzaj terenu,Kwota,"));
          },
          "scieki_d.csv, wiersz 1: brak kolumny „Stawka”"},
-        {"unclosed quote", [](const QDir& d) { Replace(d.filePath(U("tabela_b.csv")), U("\r\n3,"), U("\r\n\"3,")); },
+        {"unclosed quote",
+         [](const QDir& d) { Replace(d.filePath(U("tabela_b.csv")), U("\r\n3,"), U("\r\n\"3,")); },
          "tabela_b.csv, wiersz 4: cudzysłów otwarty w tym wierszu nie został zamknięty"},
     };
     return cases;
@@ -150,9 +160,10 @@ void TestRatesCommands::cleanup() {
 QString TestRatesCommands::fingerprint() {
     QStringList parts;
     Connection& cn = db_->connection();
-    parts << cn.selectValue(U("SELECT LIST(rok_id || ':' || rok_nazwa || ':' || rok_f_st_op, ',') FROM lata")).toString();
-    for (const char* t : {"so_tabela_g", "stawki_tb", "stawki_tc", "stawki_silnik_paliwo", "stawki_pw", "so_tabela_a",
-                          "so_tabela_b", "so_tabela_c", "so_tabela_d", "so_tabela_l"})
+    parts << cn.selectValue(U("SELECT LIST(rok_id || ':' || rok_nazwa || ':' || rok_f_st_op, ',') FROM lata"))
+                 .toString();
+    for (const char* t : {"so_tabela_g", "stawki_tb", "stawki_tc", "stawki_silnik_paliwo", "stawki_pw",
+                          "so_tabela_a", "so_tabela_b", "so_tabela_c", "so_tabela_d", "so_tabela_l"})
         parts << cn.selectValue(U("SELECT COUNT(*) FROM %1").arg(U(t))).toString();
     db_->disconnect();
     return parts.join(QLatin1Char('|'));
@@ -161,8 +172,8 @@ QString TestRatesCommands::fingerprint() {
 void TestRatesCommands::exportYear2012() {
     const Run run = Admin({U("rates"), U("export"), db_->path(), U("2012"), dir_.path()});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out.trimmed(),
-             U("Zapisano stawki roku 2012 do folderu %1 (wierszy: 1359).").arg(QDir::toNativeSeparators(dir_.path())));
+    QCOMPARE(run.out.trimmed(), U("Zapisano stawki roku 2012 do folderu %1 (wierszy: 1359).")
+                                    .arg(QDir::toNativeSeparators(dir_.path())));
 }
 
 void TestRatesCommands::exportThenImportAsNewYear() {
@@ -172,9 +183,10 @@ void TestRatesCommands::exportThenImportAsNewYear() {
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out.trimmed(), U("Wczytano stawki roku 2013 (wierszy: 1359)."));
     QCOMPARE(db_->scalar(U("SELECT COUNT(*) FROM lata WHERE rok_nazwa = 2013 AND rok_f_st_op = 1")), 1);
-    QCOMPARE(db_->scalar(U("SELECT COUNT(*) FROM so_tabela_l WHERE sotl_rok_id = (SELECT rok_id FROM lata WHERE "
-                           "rok_nazwa = 2013)")),
-             1054);
+    QCOMPARE(
+        db_->scalar(U("SELECT COUNT(*) FROM so_tabela_l WHERE sotl_rok_id = (SELECT rok_id FROM lata WHERE "
+                      "rok_nazwa = 2013)")),
+        1054);
 }
 
 void TestRatesCommands::spoiltFolderChangesNothing_data() {
@@ -193,8 +205,9 @@ void TestRatesCommands::spoiltFolderChangesNothing() {
     QCOMPARE(run.exitCode, 1);
     const QStringList lines = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     const QString expected = U(c.message);
-    QVERIFY2(std::any_of(lines.cbegin(), lines.cend(), [&](const QString& l) { return l.startsWith(expected); }),
-             qPrintable(run.err));
+    QVERIFY2(
+        std::any_of(lines.cbegin(), lines.cend(), [&](const QString& l) { return l.startsWith(expected); }),
+        qPrintable(run.err));
     QCOMPARE(lines.last(), U("Nic nie zostało zapisane."));
     QCOMPARE(run.out, QString());
     QCOMPARE(fingerprint(), before);
@@ -204,14 +217,17 @@ void TestRatesCommands::wrongWords_data() {
     QTest::addColumn<QStringList>("words");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no folder") << QStringList{U("rates"), U("export"), U("DB"), U("2012")} << 2
-                               << U("Użycie: ostoja-admin rates export BAZA ROK FOLDER albo ostoja-admin rates import "
-                                    "BAZA ROK FOLDER [--new]");
+    QTest::newRow("no folder")
+        << QStringList{U("rates"), U("export"), U("DB"), U("2012")} << 2
+        << U("Użycie: ostoja-admin rates export BAZA ROK FOLDER albo ostoja-admin rates import "
+             "BAZA ROK FOLDER [--new]");
     QTest::newRow("year") << QStringList{U("rates"), U("import"), U("DB"), U("12"), U("dir")} << 2
                           << U("Rok musi być liczbą czterocyfrową: 12");
-    QTest::newRow("--new on export") << QStringList{U("rates"), U("export"), U("DB"), U("2012"), U("dir"), U("--new")}
+    QTest::newRow("--new on export") << QStringList{U("rates"), U("export"), U("DB"),
+                                                    U("2012"),  U("dir"),    U("--new")}
                                      << 2 << U("Opcja --new dotyczy tylko wczytywania stawek (import).");
-    QTest::newRow("no database") << QStringList{U("rates"), U("export"), U("/nie/ma/bazy.fdb"), U("2012"), U("dir")}
+    QTest::newRow("no database") << QStringList{U("rates"), U("export"), U("/nie/ma/bazy.fdb"), U("2012"),
+                                                U("dir")}
                                  << 1 << U("Nie odnaleziono pliku bazy danych: /nie/ma/bazy.fdb");
 }
 

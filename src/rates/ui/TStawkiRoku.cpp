@@ -2,6 +2,7 @@
 
 #include "app/AppUser.h"
 #include "app/ui/WindowRegistry.h"
+#include "dict/TdmfDict.h"
 #include "platform/Messages.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataError.h"
@@ -25,13 +26,14 @@ namespace {
 // At most this many problems are listed in the message; the rest are counted.
 constexpr int kListedProblems = 25;
 
-QString ProblemsText(const RateYearResult& result) {
+QString ProblemsText(const RateYearResult& result, bool reading) {
     QStringList lines;
     for (int i = 0; i < result.problems.size() && i < kListedProblems; ++i)
         lines << result.problems.at(i).text();
     if (result.problems.size() > kListedProblems)
         lines << QStringLiteral("… i %1 innych").arg(result.problems.size() - kListedProblems);
-    lines << QString() << QStringLiteral("Nic nie zostało zapisane.");
+    if (reading)
+        lines << QString() << QStringLiteral("Nic nie zostało zapisane.");
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -60,19 +62,23 @@ TStawkiRoku::TStawkiRoku(Mode mode, Connection& connection, QWidget* parent)
         cmbFrom_ = new QComboBox(this);
         for (int year : rateYears)
             cmbFrom_->addItem(QString::number(year), year);
-        form->addRow(mode == Mode::NowyRok ? QStringLiteral("Skopiuj stawki roku:") : QStringLiteral("Stawki roku:"),
+        form->addRow(mode == Mode::NowyRok ? QStringLiteral("Skopiuj stawki roku:")
+                                           : QStringLiteral("Stawki roku:"),
                      cmbFrom_);
     }
     if (mode != Mode::Eksport) {
         spnYear_ = new QSpinBox(this);
         spnYear_->setRange(1900, 9999);
         spnYear_->setValue(lastYear > 0 ? lastYear + 1 : 2013);
-        form->addRow(mode == Mode::NowyRok ? QStringLiteral("Nowy rok:") : QStringLiteral("Do roku:"), spnYear_);
+        form->addRow(mode == Mode::NowyRok ? QStringLiteral("Nowy rok:") : QStringLiteral("Do roku:"),
+                     spnYear_);
     }
     if (mode == Mode::Import) {
         chkNew_ = new QCheckBox(QStringLiteral("Utwórz ten rok jako nowy rok stawek"), this);
         // A year not yet among the years of statements is to be created.
-        const auto follow = [this, &connection](int year) { chkNew_->setChecked(!YearExists(connection, year)); };
+        const auto follow = [this, &connection](int year) {
+            chkNew_->setChecked(!YearExists(connection, year));
+        };
         connect(spnYear_, &QSpinBox::valueChanged, this, follow);
         follow(spnYear_->value());
         form->addRow(QString(), chkNew_);
@@ -122,15 +128,18 @@ void TStawkiRoku::accept() {
         switch (mode_) {
         case Mode::NowyRok:
             result = CopyRateYear(connection_, cmbFrom_->currentData().toInt(), spnYear_->value());
-            done = QStringLiteral("Utworzono rok stawek %1 z kopią stawek roku %2 (wierszy: %3). Stawki nowego "
-                                  "roku można poprawić w oknach słowników.")
-                       .arg(spnYear_->value())
-                       .arg(cmbFrom_->currentData().toInt())
-                       .arg(result.rows);
+            done =
+                QStringLiteral("Utworzono rok stawek %1 z kopią stawek roku %2 (wierszy: %3). Stawki nowego "
+                               "roku można poprawić w oknach słowników.")
+                    .arg(spnYear_->value())
+                    .arg(cmbFrom_->currentData().toInt())
+                    .arg(result.rows);
             break;
         case Mode::Import:
             result = ImportRateYear(connection_, spnYear_->value(), folder, chkNew_->isChecked());
-            done = QStringLiteral("Wczytano stawki roku %1 (wierszy: %2).").arg(spnYear_->value()).arg(result.rows);
+            done = QStringLiteral("Wczytano stawki roku %1 (wierszy: %2).")
+                       .arg(spnYear_->value())
+                       .arg(result.rows);
             break;
         case Mode::Eksport:
             result = ExportRateYear(connection_, cmbFrom_->currentData().toInt(), folder);
@@ -145,9 +154,14 @@ void TStawkiRoku::accept() {
     }
     QApplication::restoreOverrideCursor();
     if (!result.ok()) {
-        AppMessages().error(ProblemsText(result), Caption(mode_));
+        AppMessages().error(ProblemsText(result, mode_ != Mode::Eksport), Caption(mode_));
         return;
     }
+    // The dictionaries open in the program list the new year and its rates at once.
+    if (mode_ != Mode::Eksport && dmfDict)
+        for (Query* q : dmfDict->queries())
+            if (q->state() == DataSetState::Browse)
+                q->refresh();
     AppMessages().information(done);
     QDialog::accept();
 }

@@ -23,10 +23,10 @@ public:
     // Shows the dialog for the signed-in administrator; anyone else is told it is not for them.
     static void Run(Mode mode, QWidget* parent);
 
-    QComboBox* cmbRokZrodlowy() const { return cmbFrom_; }     // the rate year copied or written
-    QSpinBox* spnRok() const { return spnYear_; }              // the year created or read into
-    QCheckBox* chkNowyRok() const { return chkNew_; }           // import: the year is to be created
-    QLineEdit* edtFolder() const { return edtFolder_; }         // import, export: the folder
+    QComboBox* cmbRokZrodlowy() const { return cmbFrom_; } // the rate year copied or written
+    QSpinBox* spnRok() const { return spnYear_; }          // the year created or read into
+    QCheckBox* chkNowyRok() const { return chkNew_; }      // import: the year is to be created
+    QLineEdit* edtFolder() const { return edtFolder_; }    // import, export: the folder
 
 public slots:
     // Does the work; the dialog closes when it succeeded and stays open to correct the choice otherwise.

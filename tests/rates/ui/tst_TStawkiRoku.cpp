@@ -5,6 +5,7 @@
 #include "app/AppUser.h"
 #include "app/ui/TMain.h"
 #include "app/ui/WindowRegistry.h"
+#include "dict/TdmfDict.h"
 #include "rates/ui/TStawkiRoku.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestDatabase.h"
@@ -78,6 +79,11 @@ void TestTStawkiRoku::settingsMenuCommands() {
 }
 
 void TestTStawkiRoku::newYearFromTheMenu() {
+    // An open list of rate years shows the new one at once.
+    TdmfDict dict(db_->connection());
+    dmfDict = &dict;
+    dict.qryLataStOpl()->open();
+    QCOMPARE(dict.qryLataStOpl()->recordCount(), 2);
     WindowRegistry registry;
     RegisterRateYearCommands(registry);
     const WindowRegistry::Command* run = registry.command(QStringLiteral("actNowyRokStawek"));
@@ -95,12 +101,16 @@ void TestTStawkiRoku::newYearFromTheMenu() {
         },
         [&] { (*run)(nullptr); }));
     QCOMPARE(messages_->log(),
-             QStringList{QStringLiteral("information|Komunikat|Utworzono rok stawek 2013 z kopią stawek roku 2012 "
-                                        "(wierszy: 1359). Stawki nowego roku można poprawić w oknach słowników.")});
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM lata WHERE rok_nazwa = 2013 AND rok_f_st_op = 1")), 1);
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM stawki_silnik_paliwo JOIN lata ON rok_id = ssp_rok_id "
-                                  "WHERE rok_nazwa = 2013")),
-             192);
+             QStringList{
+                 QStringLiteral("information|Komunikat|Utworzono rok stawek 2013 z kopią stawek roku 2012 "
+                                "(wierszy: 1359). Stawki nowego roku można poprawić w oknach słowników.")});
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM lata WHERE rok_nazwa = 2013 AND rok_f_st_op = 1")),
+             1);
+    QCOMPARE(dict.qryLataStOpl()->recordCount(), 3);
+    QCOMPARE(
+        count(QStringLiteral("SELECT COUNT(*) FROM stawki_silnik_paliwo JOIN lata ON rok_id = ssp_rok_id "
+                             "WHERE rok_nazwa = 2013")),
+        192);
 }
 
 void TestTStawkiRoku::exportAndImport() {
@@ -154,7 +164,8 @@ void TestTStawkiRoku::notForOtherUsers() {
     ClearSignedInUser();
     TStawkiRoku::Run(TStawkiRoku::Mode::Import, nullptr);
     QCOMPARE(messages_->log(),
-             QStringList{QStringLiteral("information|Komunikat|Opcja jest dostępna tylko dla administratora aplikacji.")});
+             QStringList{QStringLiteral(
+                 "information|Komunikat|Opcja jest dostępna tylko dla administratora aplikacji.")});
 }
 
 QTEST_MAIN(TestTStawkiRoku)
