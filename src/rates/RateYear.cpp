@@ -216,7 +216,7 @@ QList<CsvRecord> InColumnOrder(const RateTable& table, const TableText& text, QL
         }
     }
     for (int c = 0; c < table.columns.size(); ++c)
-        if (source.at(c) < 0 && !text.header.isEmpty()) {
+        if (source.at(c) < 0) {
             problems->append(
                 {table.file, 1, QStringLiteral("brak kolumny %1").arg(Quoted(table.columns.at(c).header))});
             usable = false;
@@ -227,7 +227,7 @@ QList<CsvRecord> InColumnOrder(const RateTable& table, const TableText& text, QL
     for (const CsvRecord& record : text.records) {
         if (record.cells.size() != text.header.size()) {
             problems->append({table.file, record.line,
-                              QStringLiteral("wiersz ma %1 pól, a nagłówek %2")
+                              QStringLiteral("liczba pól w wierszu: %1, w nagłówku: %2")
                                   .arg(record.cells.size())
                                   .arg(text.header.size())});
             continue;
@@ -603,9 +603,12 @@ RateYearResult ImportTexts(Connection& cn, int year, bool newYear, const QList<T
         int yearKey = existingKey.value_or(0);
         if (newYear) {
             yearKey = cn.nextKey(QStringLiteral("g_lata"));
+            // A year later than every other is listed first, as 2012 before 2011, and so becomes the
+            // default of new statements; any other year is listed last.
             cn.run(QStringLiteral("INSERT INTO lata (rok_id, rok_nazwa, rok_f_aktualny, rok_lp, rok_f_st_op) "
-                                  "SELECT ?, ?, 1, COALESCE(MAX(rok_lp), 0) + 10, 1 FROM lata"),
-                   {yearKey, year});
+                                  "SELECT ?, ?, 1, CASE WHEN ? > MAX(rok_nazwa) THEN MIN(rok_lp) - 10 ELSE "
+                                  "MAX(rok_lp) + 10 END, 1 FROM lata"),
+                   {yearKey, year, year});
         }
         for (int t = 0; t < tables.size(); ++t)
             result.rows += StoreTable(cn, tables.at(t), yearKey, checked.at(t));
@@ -713,6 +716,10 @@ RateYearResult CopyRateYear(Connection& cn, int fromYear, int newYear) {
 
 bool YearExists(Connection& cn, int year) {
     return YearKey(cn, year).has_value();
+}
+
+int NextYear(Connection& cn) {
+    return cn.selectValue(QStringLiteral("SELECT MAX(rok_nazwa) FROM lata")).toInt() + 1;
 }
 
 QList<int> RateYears(Connection& cn) {

@@ -48,5 +48,8 @@ RateYearResult CopyRateYear(Connection& connection, int fromYear, int newYear);
 // Whether the year is among the years of statements.
 bool YearExists(Connection& connection, int year);
 
+// The year after the last of the years of statements: the one a new rate year usually is.
+int NextYear(Connection& connection);
+
 // The years flagged as rate years, newest first.
 QList<int> RateYears(Connection& connection);

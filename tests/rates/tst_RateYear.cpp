@@ -182,7 +182,7 @@ void TestRateYear::newYearEqualsTheOldRowForRow() {
         QVERIFY2(result.ok(), qPrintable(result.text()));
         QCOMPARE(result.rows, year == 2012 ? 1359 : 1358);
         compareYears(year, newYear);
-        // A new rate year, active, listed after the others; keys of users' years and rows.
+        // A new rate year, active; keys of users' years and rows.
         QSqlQuery y = cn().run(QStringLiteral("SELECT rok_id, rok_f_aktualny, rok_f_st_op, rok_lp FROM lata "
                                               "WHERE rok_nazwa = ?"),
                                {newYear});
@@ -190,7 +190,8 @@ void TestRateYear::newYearEqualsTheOldRowForRow() {
         QVERIFY(y.value(0).toInt() > 10000);
         QCOMPARE(y.value(1).toInt(), 1);
         QCOMPARE(y.value(2).toInt(), 1);
-        QCOMPARE(y.value(3).toInt(), year == 2012 ? 30 : 40);
+        // 2014 after every other year is listed first; 2013 then last.
+        QCOMPARE(y.value(3).toInt(), year == 2012 ? 0 : 30);
         QVERIFY(
             cn().selectValue(
                     N("SELECT MIN(sotl_id) FROM so_tabela_l WHERE sotl_rok_id = %1").arg(y.value(0).toInt()))

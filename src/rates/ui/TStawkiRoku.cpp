@@ -57,7 +57,6 @@ TStawkiRoku::TStawkiRoku(Mode mode, Connection& connection, QWidget* parent)
     setWindowTitle(Caption(mode));
     auto* form = new QFormLayout;
     const QList<int> rateYears = RateYears(connection);
-    const int lastYear = connection.selectValue(QStringLiteral("SELECT MAX(rok_nazwa) FROM lata")).toInt();
     if (mode != Mode::Import) {
         cmbFrom_ = new QComboBox(this);
         for (int year : rateYears)
@@ -69,7 +68,7 @@ TStawkiRoku::TStawkiRoku(Mode mode, Connection& connection, QWidget* parent)
     if (mode != Mode::Eksport) {
         spnYear_ = new QSpinBox(this);
         spnYear_->setRange(1900, 9999);
-        spnYear_->setValue(lastYear > 0 ? lastYear + 1 : 2013);
+        spnYear_->setValue(NextYear(connection));
         form->addRow(mode == Mode::NowyRok ? QStringLiteral("Nowy rok:") : QStringLiteral("Do roku:"),
                      spnYear_);
     }
