@@ -118,7 +118,8 @@ TableText ReadTable(Connection& cn, const RateTable& table, int yearKey, QList<i
         {yearKey});
     TableText text{FileHeader(table), {}};
     while (q.next()) {
-        CsvRecord record;
+        // Numbered as the lines of the file it would be written to, the header being the first.
+        CsvRecord record{int(text.records.size()) + 2, {}};
         for (int i = 0; i < cellColumns.size(); ++i)
             record.cells << (cellColumns.at(i) ? CellText(*cellColumns.at(i), q.value(i))
                                                : q.value(i).toString());
@@ -393,9 +394,38 @@ void CheckWasteTree(const RateTable& table, QList<CheckedRow>& rows, QList<RateP
     }
 }
 
+// The rows the fee computations look up: the codes they name and, for engines, every pair of an
+// active kind of engine and an active fuel.
+void CheckFeeRules(const RateTable& table, const QList<CheckedRow>& rows,
+                   const QList<std::optional<Dictionary>>& dictionaries, QList<RateProblem>* problems) {
+    QSet<QString> keys;
+    for (const CheckedRow& row : rows)
+        keys.insert(row.key);
+    for (const QString& required : table.requiredKeys)
+        if (!keys.contains(required))
+            problems->append({table.file, 0,
+                              QStringLiteral("brak wiersza o kodzie %1, według którego są obliczane opłaty")
+                                  .arg(Quoted(required))});
+    if (table.everyPair) {
+        const QStringList& pair = table.uniques.first();
+        const Dictionary& first = *dictionaries.at(table.indexOf(pair.at(0)));
+        const Dictionary& second = *dictionaries.at(table.indexOf(pair.at(1)));
+        for (const QString& a : first.active)
+            for (const QString& b : second.active)
+                if (!keys.contains(a + QChar(0x1f) + b))
+                    problems->append({table.file, 0,
+                                      QStringLiteral("brak wiersza dla pary: %1 %2, %3 %4")
+                                          .arg(Quoted(pair.at(0)), a, Quoted(pair.at(1)), b)});
+    }
+}
+
+// What a year's rows must hold besides valid values: the rows the fee computations look up. A copy
+// of a year the program already computes with is taken as it is.
+enum class FeeRules { Check, AsTheSource };
+
 // Every row of the table checked; the rows that pass, with the problems of the others reported.
 QList<CheckedRow> CheckTable(Connection& cn, const RateTable& table, const QList<CsvRecord>& records,
-                             QList<RateProblem>* problems) {
+                             FeeRules feeRules, QList<RateProblem>* problems) {
     QList<std::optional<Dictionary>> dictionaries;
     for (const RateColumn& c : table.columns)
         dictionaries << (c.kind == RateColumnKind::Reference ? std::optional(ReadDictionary(cn, c))
@@ -442,25 +472,8 @@ QList<CheckedRow> CheckTable(Connection& cn, const RateTable& table, const QList
         }
     }
 
-    QSet<QString> keys;
-    for (const CheckedRow& row : rows)
-        keys.insert(row.key);
-    for (const QString& required : table.requiredKeys)
-        if (!keys.contains(required))
-            problems->append({table.file, 0,
-                              QStringLiteral("brak wiersza o kodzie %1, według którego są obliczane opłaty")
-                                  .arg(Quoted(required))});
-    if (table.everyPair) {
-        const QStringList& pair = table.uniques.first();
-        const Dictionary& first = *dictionaries.at(table.indexOf(pair.at(0)));
-        const Dictionary& second = *dictionaries.at(table.indexOf(pair.at(1)));
-        for (const QString& a : first.active)
-            for (const QString& b : second.active)
-                if (!keys.contains(a + QChar(0x1f) + b))
-                    problems->append({table.file, 0,
-                                      QStringLiteral("brak wiersza dla pary: %1 %2, %3 %4")
-                                          .arg(Quoted(pair.at(0)), a, Quoted(pair.at(1)), b)});
-    }
+    if (feeRules == FeeRules::Check)
+        CheckFeeRules(table, rows, dictionaries, problems);
     if (table.wasteCatalogue && problems->size() == before)
         CheckWasteTree(table, rows, problems);
     return rows;
@@ -574,7 +587,7 @@ int StoreTable(Connection& cn, const RateTable& table, int yearKey, const QList<
 
 // Checks the tables' texts and, when every check passes, writes them into the year.
 RateYearResult ImportTexts(Connection& cn, int year, bool newYear, const QList<TableText>& texts,
-                           QList<RateProblem> problems) {
+                           FeeRules feeRules, QList<RateProblem> problems) {
     RateYearResult result;
     const std::optional<int> existingKey = YearKey(cn, year);
     if (newYear && existingKey)
@@ -590,7 +603,7 @@ RateYearResult ImportTexts(Connection& cn, int year, bool newYear, const QList<T
         }
         const qsizetype before = problems.size();
         const QList<CsvRecord> records = InColumnOrder(tables.at(t), texts.at(t), &problems);
-        checked << (problems.size() == before ? CheckTable(cn, tables.at(t), records, &problems)
+        checked << (problems.size() == before ? CheckTable(cn, tables.at(t), records, feeRules, &problems)
                                               : QList<CheckedRow>{});
     }
     if (!problems.isEmpty()) {
@@ -695,7 +708,7 @@ RateYearResult ExportRateYear(Connection& cn, int year, const QString& folder) {
 RateYearResult ImportRateYear(Connection& cn, int year, const QString& folder, bool newYear) {
     QList<RateProblem> problems;
     const QList<TableText> texts = ReadFolder(folder, &problems);
-    return ImportTexts(cn, year, newYear, texts, problems);
+    return ImportTexts(cn, year, newYear, texts, FeeRules::Check, problems);
 }
 
 RateYearResult CopyRateYear(Connection& cn, int fromYear, int newYear) {
@@ -711,7 +724,7 @@ RateYearResult CopyRateYear(Connection& cn, int fromYear, int newYear) {
         result.problems << RateProblem{{}, 0, QStringLiteral("rok %1 nie ma stawek opłat").arg(fromYear)};
         return result;
     }
-    return ImportTexts(cn, newYear, true, texts, {});
+    return ImportTexts(cn, newYear, true, texts, FeeRules::AsTheSource, {});
 }
 
 bool YearExists(Connection& cn, int year) {

@@ -218,6 +218,17 @@ void TestRateYear::copyEqualsTheSourceRowForRow() {
     compareYears(2012, 2013);
     QCOMPARE(CopyRateYear(cn(), 2012, 2013).text(), N("rok 2013 już jest w latach zestawień"));
     QCOMPARE(CopyRateYear(cn(), 2009, 2014).text(), N("nie ma roku 2009 w latach zestawień"));
+
+    // A kind of engine added since 2012: a copy takes the year as the program computes with it, a
+    // folder read into a year must give the new engine its rates.
+    cn().execute(N("INSERT INTO rodzaje_silnikow (rds_id, rds_nazwa, rds_poz_wydruku, rds_f_aktualny, rds_lp) "
+                   "VALUES (1001, 'Silnik wodorowy', 33, 1, 330)"));
+    QVERIFY(CopyRateYear(cn(), 2012, 2014).ok());
+    QTemporaryDir folder;
+    QVERIFY(ExportRateYear(cn(), 2012, folder.path()).ok());
+    const QStringList problems = ImportRateYear(cn(), 2015, folder.path(), true).text().split(QLatin1Char('\n'));
+    QCOMPARE(problems.size(), 6);
+    QCOMPARE(problems.first(), N("tabela_d.csv: brak wiersza dla pary: „Poz. silnika” 33, „Poz. paliwa” 1"));
 }
 
 QMap<QString, QString> TestRateYear::fees(int rateYearKey) {
