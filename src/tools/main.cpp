@@ -2,6 +2,7 @@
 
 #include "tools/ConfigCommands.h"
 #include "tools/DbCommands.h"
+#include "tools/RatesCommands.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -19,6 +20,8 @@ const char* const kUsage =
     "  ostoja-admin encrypt-password\n"
     "  ostoja-admin write-ini ŚCIEŻKA [--embedded] [--host H] [--port P] --database D [--user U]\n"
     "  ostoja-admin show-config ŚCIEŻKA [--reveal]\n"
+    "  ostoja-admin rates export ŚCIEŻKA ROK FOLDER\n"
+    "  ostoja-admin rates import ŚCIEŻKA ROK FOLDER [--new]\n"
     "Hasło do serwera bazy danych: zmienna środowiskowa ISC_PASSWORD albo standardowe wejście.\n";
 
 } // namespace
@@ -32,6 +35,7 @@ int main(int argc, char* argv[]) {
         {QStringLiteral("encrypt-password"), EncryptPasswordCommand},
         {QStringLiteral("write-ini"), WriteIniCommand},
         {QStringLiteral("show-config"), ShowConfigCommand},
+        {QStringLiteral("rates"), RatesCommand},
     };
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {

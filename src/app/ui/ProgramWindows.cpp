@@ -7,6 +7,7 @@
 #include "dict/ui/TDictWindow.h"
 #include "dict/ui/TWybRdzOdpd.h"
 #include "entities/ui/TPodmioty.h"
+#include "rates/ui/TStawkiRoku.h"
 #include "statements/ui/PrtZestZbWindows.h"
 #include "statements/ui/TZestZb.h"
 #include "statements/ui/TZestawienia.h"
@@ -28,4 +29,5 @@ void RegisterProgramWindows(WindowRegistry& registry) {
     RegisterWaterWindows();
     RegisterWasteWindows();
     RegisterAirWindows();
+    RegisterRateYearCommands(registry);
 }

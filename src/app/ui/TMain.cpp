@@ -226,6 +226,10 @@ void TMain::buildMenus() {
                   Qt::WindowMaximized);
 
     ustawienia->addSeparator();
+    registeredCommand(ustawienia, QStringLiteral("actNowyRokStawek"), QStringLiteral("Nowy rok stawek…"));
+    registeredCommand(ustawienia, QStringLiteral("actImportujStawki"), QStringLiteral("Importuj stawki…"));
+    registeredCommand(ustawienia, QStringLiteral("actEksportujStawki"), QStringLiteral("Eksportuj stawki…"));
+    ustawienia->addSeparator();
     registeredCommand(ustawienia, QStringLiteral("actChangePassword"), QStringLiteral("Zmień &hasło"));
 
     windowMenu_ = bar->addMenu(QStringLiteral("&Okno"));
