@@ -5,5 +5,9 @@ cd "$(dirname "$0")"
 source ./scripts-common.sh
 ostoja_install_packages
 ostoja_build build
+# The server tests' own Firebird server is stopped by the tests' clean-up; this covers an interrupted run.
+trap 'bash tests/server/firebird-server.sh stop build/test-server >/dev/null 2>&1 || true' EXIT
+(
 cd build
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" "$@"
+)
