@@ -12,7 +12,7 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 db="$dir/biuro.fdb"
 user=OSTOJA_BIURO
-password='Haslo biura 1'
+password='Hasło biura 1'
 failures=0
 out=""
 
@@ -38,7 +38,7 @@ expect() {
 }
 
 sysdba_sql() {
-    isql-fb -q -user SYSDBA -password "$sysdba_password" "$host/$port:$1"
+    isql-fb -q -ch UTF8 -user SYSDBA -password "$sysdba_password" "$host/$port:$1"
 }
 
 # The program's user, allowed to create databases (granted in the server's security database).
@@ -49,7 +49,7 @@ expect "create-db jako użytkownik programu" 0 "Utworzono bazę danych w wersji 
     bash -c 'printf "%s\n" "$1" | "$2" create-db "$3" --host "$4" --port "$5" --user "$6"' \
     _ "$password" "$admin" "$db" "$host" "$port" "$user"
 expect "właściciel bazy" 0 "$user" -- \
-    bash -c 'echo "select mon\$owner from mon\$database;" | isql-fb -q -user "$1" -password "$2" "$3"' \
+    bash -c 'echo "select mon\$owner from mon\$database;" | isql-fb -q -ch UTF8 -user "$1" -password "$2" "$3"' \
     _ "$user" "$password" "$host/$port:$db"
 
 export ISC_PASSWORD="$password"

@@ -7,7 +7,7 @@
 #   firebird-server.sh stop STATE    stops it and removes its folder (also after a failed start)
 #
 # STATE/server.env holds FB_HOST, FB_PORT, FB_PASSWORD, FB_FOLDER, FB_PID once it runs;
-# STATE/unavailable holds the reason when it could not be started.
+# STATE/unavailable holds the reason when it could not be started (kept until the next start).
 set -uo pipefail
 
 readonly SKIP=77
@@ -24,7 +24,7 @@ fi
 
 stop_server() {
     local env="$state/server.env"
-    [ -f "$env" ] || { rm -f "$state/unavailable"; return 0; }
+    [ -f "$env" ] || return 0
     local FB_PID="" FB_FOLDER=""
     # shellcheck disable=SC1090
     source "$env"
@@ -39,7 +39,7 @@ stop_server() {
     case "$FB_FOLDER" in
         */ostoja-fbserver.*) rm -rf "$FB_FOLDER" ;;
     esac
-    rm -f "$env" "$state/unavailable"
+    rm -f "$env"
     echo "Serwer testowy Firebird zatrzymany."
 }
 
@@ -74,6 +74,7 @@ port_answers() {
 start_server() {
     stop_server >/dev/null # whatever an interrupted run left behind
     mkdir -p "$state"
+    rm -f "$state/unavailable"
     [ -x "$SERVER_BIN" ] || unavailable "brak programu serwera $SERVER_BIN (pakiet firebird3.0-server)"
     command -v isql-fb >/dev/null || unavailable "brak isql-fb (pakiet firebird3.0-utils)"
     [ -f "$SECURITY_SQL" ] || unavailable "brak $SECURITY_SQL (pakiet firebird3.0-server)"
