@@ -215,6 +215,10 @@ int main(int argc, char* argv[]) {
     const double median = Median(times);
     const double slowest = *std::max_element(times.begin(), times.end());
     const double read = Median(reads);
+    // Through tests/server/with-server.sh the database is on the tests' own server.
+    const std::optional<TestServer> server = TestServer::FromEnvironment();
+    out << (server ? QStringLiteral("server %1/%2\n").arg(server->host).arg(server->port)
+                   : QStringLiteral("embedded\n"));
     out << QStringLiteral("statement with %1 fee rows in 3 voivodeships, %2 runs of each summary\n")
                .arg(rows)
                .arg(kRuns);

@@ -1,6 +1,7 @@
 // Ostoja: start-up and shutdown of the program.
 
 #include "app/AppInfo.h"
+#include "app/ConnectionLoss.h"
 #include "app/PolishLocale.h"
 #include "app/Startup.h"
 #include "app/TFileVersionInfo.h"
@@ -38,6 +39,7 @@ int main(int argc, char* argv[]) {
     if (!db)
         return 1;
     dmfDB = db.get();
+    EndProgramWhenConnectionLost(db->cnMain, messages);
 
     TMain::Options options;
     options.programFolder = paths.programFolder;

@@ -26,9 +26,11 @@ void CreateBaseDatabase(const ConnectionTarget& target) {
     const QStringList scripts = BaseScripts();
 
     ConnectionTarget building = target;
-    if (embedded)
+    if (embedded) {
         building.database = target.database + QStringLiteral(".tworzenie");
-    QFile::remove(building.database);
+        QFile::remove(building.database);
+    }
+    // On a server the path is the server's: an existing database there makes the creation fail.
     CreateEmptyDatabase(building);
     try {
         Connection connection(QStringLiteral("ostoja-base"));

@@ -14,12 +14,28 @@
 #include <QFile>
 #include <QLockFile>
 
+#include <optional>
+
 namespace {
 
 QAtomicInt counter;
 
+// Where the test databases are reached: the embedded engine, or the tests' own server when the
+// environment names one (server-mode runs of the same test programs).
+ConnectionTarget TargetFor(const QString& path) {
+    ConnectionTarget t;
+    t.database = path;
+    t.user = QStringLiteral("SYSDBA");
+    if (const std::optional<TestServer> server = TestServer::FromEnvironment()) {
+        t.host = server->host;
+        t.port = server->port;
+        t.password = server->password;
+    }
+    return t;
+}
+
 // Templates live beside each other under a name that changes with the scripts, so a changed script
-// never serves an old database.
+// never serves an old database. A server builds its own, so that its runs create and upgrade there.
 QString TemplatePath(int version) {
     QCryptographicHash hash(QCryptographicHash::Sha1);
     for (const QString& text : BaseScripts())
@@ -28,17 +44,16 @@ QString TemplatePath(int version) {
         hash.addData(text.toUtf8());
     const QString folder = QDir::tempPath() + QStringLiteral("/ostoja-test-templates");
     QDir().mkpath(folder);
-    return folder + QStringLiteral("/%1-v%2.fdb")
-                        .arg(QString::fromLatin1(hash.result().toHex().left(16)))
+    return folder + QStringLiteral("/%1%2-v%3.fdb")
+                        .arg(QString::fromLatin1(hash.result().toHex().left(16)),
+                             TestServer::FromEnvironment() ? QStringLiteral("-server") : QString())
                         .arg(version);
 }
 
 void BuildTemplate(const QString& path, int version) {
     const QString building = path + QStringLiteral(".part");
     QFile::remove(building);
-    ConnectionTarget target;
-    target.database = building;
-    target.user = QStringLiteral("SYSDBA");
+    const ConnectionTarget target = TargetFor(building);
     CreateBaseDatabase(target);
     if (version > 1) {
         Connection connection(QStringLiteral("template-%1").arg(counter.fetchAndAddRelaxed(1)));
@@ -59,11 +74,20 @@ TestDatabase::~TestDatabase() {
     disconnect();
 }
 
+std::optional<TestServer> TestServer::FromEnvironment() {
+    const QString where = qEnvironmentVariable("OSTOJA_TEST_SERVER");
+    const qsizetype slash = where.lastIndexOf(QLatin1Char('/'));
+    if (slash <= 0)
+        return std::nullopt;
+    TestServer server;
+    server.host = where.left(slash);
+    server.port = where.mid(slash + 1).toInt();
+    server.password = qEnvironmentVariable("OSTOJA_TEST_SERVER_PASSWORD");
+    return server;
+}
+
 ConnectionTarget TestDatabase::target() const {
-    ConnectionTarget t;
-    t.database = path_;
-    t.user = QStringLiteral("SYSDBA");
-    return t;
+    return TargetFor(path_);
 }
 
 void TestDatabase::create(const QString& script) {

@@ -6,8 +6,20 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 
-// A database of one test in a temporary folder, reached through the embedded engine.
+// The tests' own Firebird server on this machine, named by the environment of a server-mode run:
+// OSTOJA_TEST_SERVER = "host/port", OSTOJA_TEST_SERVER_PASSWORD = the SYSDBA password.
+struct TestServer {
+    QString host;
+    int port = 0;
+    QString password;
+
+    static std::optional<TestServer> FromEnvironment();
+};
+
+// A database of one test in a temporary folder, reached through the embedded engine, or through the
+// tests' own server in a server-mode run (the file stays in the same folder on this machine).
 class TestDatabase {
 public:
     TestDatabase();

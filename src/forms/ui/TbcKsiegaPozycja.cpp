@@ -3,6 +3,7 @@
 #include "platform/ui/FocusFirstInput.h"
 
 #include "forms/DataHelpers.h"
+#include "platform/data/DataError.h"
 #include "platform/ui/DataCommand.h"
 #include "platform/ui/FieldBinding.h"
 
@@ -43,8 +44,20 @@ void TbcKsiegaPozycja::done(int result) {
     if (result == QDialog::Accepted) {
         if (!FieldBinding::commitAll(this))
             return;
-        if (!RunDataCommand([this] { PostIfEditing(*dsMain); }))
-            return;
+        bool deletedElsewhere = false;
+        if (!RunDataCommand([this, &deletedElsewhere] {
+                try {
+                    PostIfEditing(*dsMain);
+                } catch (const DataError& e) {
+                    deletedElsewhere = e.sqlCode() == SqlCode::RowNotFound;
+                    throw;
+                }
+            })) {
+            // A row that another workstation deleted cannot be saved; the list shows what is stored.
+            if (!deletedElsewhere)
+                return;
+            result = QDialog::Rejected;
+        }
     }
     if (!RunDataCommand([this] { CancelIfEditing(*dsMain); }))
         return;

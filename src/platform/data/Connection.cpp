@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -29,7 +30,43 @@ DataError MakeDataError(const QSqlError& error) {
                 QStringLiteral("Tekst jest dłuższy, niż pozwala pole w bazie danych.\nSzczegóły błędu:\n") +
                 text;
     }
+    // Another transaction changed the row meanwhile: waited for ("update conflicts with concurrent
+    // update") or met without waiting ("lock conflict on no wait transaction").
+    if (code == SqlCode::UpdateConflict ||
+        (code == -901 && text.contains(QLatin1String("lock conflict"), Qt::CaseInsensitive)))
+        return DataError(ConcurrentChangeMessage() + QStringLiteral("\nSzczegóły błędu:\n") + text,
+                         SqlCode::UpdateConflict);
     return DataError(text, ok ? code : 0);
+}
+
+namespace {
+
+// The engine's words for a connection to a server that is gone.
+bool IsLostConnection(const DataError& error) {
+    static const QRegularExpression lost(
+        QStringLiteral("connection (shutdown|lost|reset|refused)|(reading|writing) data (from|to) the "
+                       "connection|network error|broken pipe"),
+        QRegularExpression::CaseInsensitiveOption);
+    return error.sqlCode() == SqlCode::CannotOpen && lost.match(error.message()).hasMatch();
+}
+
+} // namespace
+
+DataError Connection::fail(const QSqlError& error) {
+    const DataError e = MakeDataError(error);
+    if (lost_ || target_.host.isEmpty() || !IsLostConnection(e))
+        return e;
+    lost_ = DataError(QStringLiteral("Utracono połączenie z serwerem bazy danych %1 (port %2, baza %3).\n"
+                                     "Zmiany, które nie zostały jeszcze zapisane, nie zostały zapisane. "
+                                     "Program zostanie zamknięty.\nSzczegóły błędu:\n%4")
+                          .arg(target_.host)
+                          .arg(target_.port)
+                          .arg(target_.database, e.message()),
+                      SqlCode::ConnectionLost);
+    inTransaction_ = false;
+    if (onConnectionLost)
+        onConnectionLost(*lost_);
+    return *lost_;
 }
 
 Connection::Connection(const QString& name) : name_(name) {}
@@ -62,6 +99,8 @@ void Connection::open(const ConnectionTarget& target) {
     db.setPassword(target.password);
     if (!db.open())
         throw MakeDataError(db.lastError());
+    target_ = target;
+    lost_.reset();
 }
 
 void Connection::close() {
@@ -81,6 +120,8 @@ bool Connection::isOpen() const {
 }
 
 QSqlDatabase Connection::database() const {
+    if (lost_)
+        throw *lost_;
     if (!QSqlDatabase::contains(name_))
         throw DataError(QStringLiteral("Brak połączenia z bazą danych."));
     return QSqlDatabase::database(name_, false);
@@ -91,18 +132,18 @@ QSqlQuery Connection::run(const QString& sql, const QVariantList& values) {
     q.setForwardOnly(true);
     QVariantList bound = values;
     if (!q.prepare(InlineNulls(sql, bound)))
-        throw MakeDataError(q.lastError());
+        throw fail(q.lastError());
     for (const QVariant& v : bound)
         q.addBindValue(v);
     if (!q.exec())
-        throw MakeDataError(q.lastError());
+        throw fail(q.lastError());
     return q;
 }
 
 void Connection::execute(const QString& sql) {
     QSqlQuery q(database());
     if (!q.exec(sql))
-        throw MakeDataError(q.lastError());
+        throw fail(q.lastError());
 }
 
 QVariant Connection::selectValue(const QString& sql) {
@@ -113,7 +154,7 @@ QVariant Connection::selectValue(const QString& sql) {
 void Connection::beginTransaction() {
     QSqlDatabase db = database();
     if (!db.transaction())
-        throw MakeDataError(db.lastError());
+        throw fail(db.lastError());
     inTransaction_ = true;
 }
 
@@ -121,8 +162,9 @@ void Connection::commit() {
     QSqlDatabase db = database();
     inTransaction_ = false;
     if (!db.commit()) {
-        const DataError error = MakeDataError(db.lastError());
-        db.rollback(); // work refused at commit time must not stay pending
+        const DataError error = fail(db.lastError());
+        if (!lost_)
+            db.rollback(); // work refused at commit time must not stay pending
         throw error;
     }
 }
@@ -131,7 +173,7 @@ void Connection::rollback() {
     QSqlDatabase db = database();
     inTransaction_ = false;
     if (!db.rollback())
-        throw MakeDataError(db.lastError());
+        throw fail(db.lastError());
 }
 
 int Connection::nextKey(const QString& generator) {

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+#include <optional>
+
 class QSqlError;
 class QSqlQuery;
 
@@ -49,6 +52,13 @@ public:
     // The generator's next value, one step at a time: every new row's key.
     int nextKey(const QString& generator);
 
+    // A connection to a server can be lost while the program runs (the server stopped, the network
+    // failed). The first statement that meets it fails with a Polish message naming the server
+    // (SqlCode::ConnectionLost) and this handler is called once with that error; every later
+    // statement fails at once with the same error instead of waiting on the network.
+    std::function<void(const DataError&)> onConnectionLost;
+    bool isLost() const { return lost_.has_value(); }
+
     // Work that is done whole or not at all. Joins a transaction the caller already has open (the
     // outermost one commits); otherwise begins one, and rolls it back unless `commit` was reached.
     class Transaction {
@@ -70,8 +80,13 @@ public:
     static void useOwnLockFolder();
 
 private:
+    // The error of a failed driver call; notices a lost connection.
+    DataError fail(const QSqlError& error);
+
     QString name_;
     bool inTransaction_ = false;
+    ConnectionTarget target_;
+    std::optional<DataError> lost_;
 };
 
 // Builds a DataError from a failed driver call.

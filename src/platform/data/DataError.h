@@ -34,4 +34,18 @@ constexpr int DuplicateKey = -803;
 constexpr int NullInNotNull = -625;
 constexpr int StringTruncation = -802;
 constexpr int CannotOpen = -902;
+// Another transaction changed the row since this one began ("update conflicts with concurrent
+// update"); the program's own check that a row still holds what was read reports the same code.
+constexpr int UpdateConflict = -913;
+// The program's own codes (positive, unlike the engine's).
+// The row to change is no longer stored: another workstation deleted it.
+constexpr int RowNotFound = 100;
+// The connection to the database server is lost (the server stopped, the network failed).
+constexpr int ConnectionLost = 101;
 } // namespace SqlCode
+
+// What a workstation is told when another one changed the row it was saving.
+inline QString ConcurrentChangeMessage() {
+    return QStringLiteral("Ktoś inny zmienił ten zapis w międzyczasie (na innym stanowisku). Zapis został "
+                          "odczytany ponownie; zmiany wprowadzone tutaj nie zostały zapisane.");
+}

@@ -607,22 +607,48 @@ void Query::checkRequiredFields() const {
     }
 }
 
-void Query::runUpdate(const QString& sql) {
+int Query::runUpdate(const QString& sql) {
     if (sql.trimmed().isEmpty())
         throw DataError(QStringLiteral("Tego zbioru danych nie można zmieniać."));
     const PositionalSql ps = ToPositional(sql);
-    connection_.run(ps.sql, bindValues(ps.names, true));
+    return connection_.run(ps.sql, bindValues(ps.names, true)).numRowsAffected();
 }
 
-void Query::write(const QString& sql) {
+void Query::write(const QString& sql, bool changesStoredRow) {
     if (!afterWrite) {
-        runUpdate(sql);
+        if (runUpdate(sql) == 0 && changesStoredRow)
+            throw changedElsewhere();
         return;
     }
     Connection::Transaction transaction(connection_);
-    runUpdate(sql);
+    if (runUpdate(sql) == 0 && changesStoredRow)
+        throw changedElsewhere();
     afterWrite(*this);
     transaction.commit();
+}
+
+DataError Query::changedElsewhere() {
+    bool stored = false;
+    if (!rowExistsSql_.isEmpty()) {
+        const PositionalSql ps = ToPositional(rowExistsSql_);
+        stored = connection_.run(ps.sql, bindValues(ps.names, true)).next();
+    }
+    if (stored)
+        return DataError(ConcurrentChangeMessage(), SqlCode::UpdateConflict);
+    return DataError(QStringLiteral("Ktoś inny usunął ten zapis w międzyczasie (na innym stanowisku). "
+                                    "Zmiany wprowadzone tutaj nie zostały zapisane."),
+                     SqlCode::RowNotFound);
+}
+
+void Query::rereadAfterConflict() {
+    if (state_ != DataSetState::Edit || connection_.inTransaction())
+        return;
+    const Field* key = keyFieldName_.isEmpty() ? nullptr : findField(keyFieldName_);
+    const QVariant keyValue = key && !oldValues_.isEmpty() ? oldValues_.at(key->index_) : QVariant();
+    cancel();
+    reread(true);
+    if (!keyValue.isNull())
+        locate(keyFieldName_, keyValue);
 }
 
 bool Query::setStoredValue(const QString& keyField, const QVariant& key, const QString& fieldName,
@@ -655,8 +681,13 @@ void Query::post() {
         beforePost(*this);
     try {
         checkRequiredFields();
-        write(state_ == DataSetState::Insert ? insertSql_ : modifySql_);
+        if (state_ == DataSetState::Insert)
+            write(insertSql_);
+        else
+            write(modifySql_, true);
     } catch (const DataError& e) {
+        if (e.sqlCode() == SqlCode::UpdateConflict || e.sqlCode() == SqlCode::RowNotFound)
+            rereadAfterConflict();
         DataAction action = DataAction::Fail;
         if (onPostError)
             onPostError(*this, e, action);

@@ -62,6 +62,12 @@ public:
     void setInsertSql(const QString& sql) { insertSql_ = sql; }
     void setModifySql(const QString& sql) { modifySql_ = sql; }
     void setDeleteSql(const QString& sql) { deleteSql_ = sql; }
+    // Another workstation may change or delete a row while it is edited here: its update then touches
+    // no row, the post fails with a Polish message (SqlCode::UpdateConflict or SqlCode::RowNotFound)
+    // and the rows are read again, on the same key. The statement tells which of the two happened: one
+    // row while the row as read (":OLD_<key>") is still stored; without it a lost row counts as deleted.
+    void setRowExistsSql(const QString& sql) { rowExistsSql_ = sql; }
+    void setKeyFieldName(const QString& name) { keyFieldName_ = name; }
 
     // Master-detail: parameters named like the master's fields (or mapped explicitly, parameter →
     // master field) take the values of the master's current row; the detail re-reads when they change.
@@ -185,9 +191,16 @@ private:
     void startNewRow(bool atEnd);
     void removeBufferRow(int row);
     void checkRequiredFields() const;
-    void runUpdate(const QString& sql);
-    // Runs the statement and the after-write handlers in one transaction.
-    void write(const QString& sql);
+    // Runs the statement; returns the number of rows it touched.
+    int runUpdate(const QString& sql);
+    // Runs the statement and the after-write handlers in one transaction. A change of a stored row
+    // that touches no row fails with the error of changedElsewhere().
+    void write(const QString& sql, bool changesStoredRow = false);
+    DataError changedElsewhere();
+    // After a post refused because another workstation changed the row: the edit is dropped and the
+    // rows read again, back on the row's key (not inside a caller's transaction, whose snapshot is old;
+    // its owner re-reads after the rollback).
+    void rereadAfterConflict();
     void notify(Notice notice);
     void onMasterChanged(bool force);
     // Reads the rows again, on the same row number or on the first row.
@@ -199,6 +212,7 @@ private:
     QString sql_;
     QHash<QString, QVariant> params_; // keys lower case
     QString insertSql_, modifySql_, deleteSql_;
+    QString rowExistsSql_, keyFieldName_;
 
     Query* master_ = nullptr;
     QHash<QString, QString> masterMap_; // lower-case parameter → master field

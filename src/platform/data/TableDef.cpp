@@ -26,14 +26,22 @@ QString TableDef::insertSql() const {
 
 QString TableDef::modifySql() const {
     QStringList assignments;
-    for (const QString& c : writtenColumns())
+    QStringList unchanged{QStringLiteral("%1 = :OLD_%1").arg(key)};
+    for (const QString& c : writtenColumns()) {
         assignments << QStringLiteral("%1 = :%1").arg(c);
-    return QStringLiteral("UPDATE %1 SET %2\nWHERE %3 = :OLD_%3")
-        .arg(table, assignments.join(QStringLiteral(", ")), key);
+        if (c.compare(key, Qt::CaseInsensitive) != 0)
+            unchanged << QStringLiteral("%1 IS NOT DISTINCT FROM :OLD_%1").arg(c);
+    }
+    return QStringLiteral("UPDATE %1 SET %2\nWHERE %3")
+        .arg(table, assignments.join(QStringLiteral(", ")), unchanged.join(QStringLiteral(" AND ")));
 }
 
 QString TableDef::deleteSql() const {
     return QStringLiteral("DELETE FROM %1 WHERE %2 = :OLD_%2").arg(table, key);
+}
+
+QString TableDef::existsSql() const {
+    return QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :OLD_%2").arg(table, key);
 }
 
 void ApplyTableDef(Query& query, const TableDef& def) {
@@ -44,6 +52,8 @@ void ApplyTableDef(Query& query, const TableDef& def) {
     query.setInsertSql(def.insertSql());
     query.setModifySql(def.modifySql());
     query.setDeleteSql(def.deleteSql());
+    query.setKeyFieldName(def.key);
+    query.setRowExistsSql(def.existsSql());
     const QString key = def.key;
     const QString generator = def.generatorName();
     query.afterInsert +=

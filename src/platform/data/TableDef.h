@@ -17,12 +17,17 @@ struct TableDef {
     QStringList writtenColumns() const;
     QString generatorName() const;
     QString insertSql() const;
+    // The row is changed only while its written columns still hold the values as read: when another
+    // workstation changed it meanwhile, the update touches no row instead of overwriting that change.
     QString modifySql() const;
     QString deleteSql() const;
+    // One row when the row as read (":OLD_<key>") is still stored.
+    QString existsSql() const;
 };
 
 // Gives the query the definition's insert, modify and delete statements (field values as
-// ":<column>", the row found by ":OLD_<key>") and an after-insert handler that takes the new row's
+// ":<column>", the row found by ":OLD_<key>"), its key and the check whether a row is still stored
+// (see Query::setRowExistsSql), and an after-insert handler that takes the new row's
 // key from the generator (apply the definition before adding handlers that need the key). Every name
 // is checked to be a plain identifier.
 void ApplyTableDef(Query& query, const TableDef& def);

@@ -13,7 +13,9 @@ bool RunDataCommand(const std::function<void()>& command) {
         return true;
     } catch (const OperationAborted&) {
     } catch (const DataError& e) {
-        ShowStandardError(e.message());
+        // A lost server connection is told once, by the handler that ends the program.
+        if (e.sqlCode() != SqlCode::ConnectionLost)
+            ShowStandardError(e.message());
     } catch (const std::exception& e) {
         ShowStandardError(QString::fromLocal8Bit(e.what()));
     }
@@ -36,7 +38,8 @@ void RunReportingLater(const std::function<void()>& step) {
         step();
     } catch (const OperationAborted&) {
     } catch (const DataError& e) {
-        ShowStandardErrorLater(e.message());
+        if (e.sqlCode() != SqlCode::ConnectionLost)
+            ShowStandardErrorLater(e.message());
     } catch (const std::exception& e) {
         ShowStandardErrorLater(QString::fromLocal8Bit(e.what()));
     }

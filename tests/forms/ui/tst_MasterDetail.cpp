@@ -199,6 +199,12 @@ void TestMasterDetail::registerEntry_data() {
                                 << QStringList{};
     QTest::newRow("edit, abandon") << false << QStringList{"Beta 2", "&Anuluj"} << "Beta" << 3
                                    << QStringList{};
+    // Another workstation deleted the row meanwhile: told, the dialog closes, the list shows what is
+    // stored.
+    QTest::newRow("edit, deleted elsewhere")
+        << false << QStringList{"Beta 2", "deleted elsewhere", "&Zapisz"} << "Gamma" << 2
+        << QStringList{"error|Błąd|Ktoś inny usunął ten zapis w międzyczasie (na innym stanowisku). "
+                       "Zmiany wprowadzone tutaj nie zostały zapisane."};
 }
 
 void TestMasterDetail::registerEntry() {
@@ -218,6 +224,9 @@ void TestMasterDetail::registerEntry() {
         for (const QString& step : steps) {
             if (step == "&Anuluj") {
                 e.btnAnuluj()->click();
+            } else if (step == "deleted elsewhere") {
+                db_->connection().execute("DELETE FROM t_d WHERE d_m_id = 2");
+                db_->connection().execute("DELETE FROM t_m WHERE m_id = 2");
             } else if (step == "&Zapisz") {
                 // A refused save leaves the dialog open, still editing.
                 const bool refused = e.name->text() == "Alfa";

@@ -110,8 +110,11 @@ void TestRollUp::statementsFromTheDefinition() {
     QCOMPARE(def.insertSql(), QStringLiteral("INSERT INTO oplaty (op_id, op_zr_id, op_kwota)\n"
                                              "VALUES (:op_id, :op_zr_id, :op_kwota)"));
     QCOMPARE(def.modifySql(), QStringLiteral("UPDATE oplaty SET op_id = :op_id, op_zr_id = :op_zr_id, "
-                                             "op_kwota = :op_kwota\nWHERE op_id = :OLD_op_id"));
+                                             "op_kwota = :op_kwota\nWHERE op_id = :OLD_op_id AND op_zr_id "
+                                             "IS NOT DISTINCT FROM :OLD_op_zr_id AND op_kwota IS NOT "
+                                             "DISTINCT FROM :OLD_op_kwota"));
     QCOMPARE(def.deleteSql(), QStringLiteral("DELETE FROM oplaty WHERE op_id = :OLD_op_id"));
+    QCOMPARE(def.existsSql(), QStringLiteral("SELECT 1 FROM oplaty WHERE op_id = :OLD_op_id"));
     QCOMPARE(def.generatorName(), QStringLiteral("g_oplaty"));
 
     // The new row's key comes from the generator, one step at a time.
