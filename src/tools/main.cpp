@@ -2,6 +2,7 @@
 
 #include "tools/ConfigCommands.h"
 #include "tools/DbCommands.h"
+#include "tools/PrintCommands.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -19,12 +20,13 @@ const char* const kUsage =
     "  ostoja-admin encrypt-password\n"
     "  ostoja-admin write-ini ŚCIEŻKA [--embedded] [--host H] [--port P] --database D [--user U]\n"
     "  ostoja-admin show-config ŚCIEŻKA [--reveal]\n"
+    "  ostoja-admin print ŚCIEŻKA NR_ZESTAWIENIA --out KATALOG [--voivodeship TERYT] [--replace]\n"
     "Hasło do serwera bazy danych: zmienna środowiskowa ISC_PASSWORD albo standardowe wejście.\n";
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    const auto app = MakeAdminApplication(argc, argv);
     const std::map<QString, std::function<int(const QStringList&)>> commands = {
         {QStringLiteral("create-db"), CreateDbCommand},
         {QStringLiteral("version"), VersionCommand},
@@ -32,8 +34,9 @@ int main(int argc, char* argv[]) {
         {QStringLiteral("encrypt-password"), EncryptPasswordCommand},
         {QStringLiteral("write-ini"), WriteIniCommand},
         {QStringLiteral("show-config"), ShowConfigCommand},
+        {QStringLiteral("print"), PrintCommand},
     };
-    QStringList args = app.arguments().mid(1);
+    QStringList args = app->arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
         QTextStream(args.isEmpty() ? stderr : stdout) << QString::fromUtf8(kUsage);
         return args.isEmpty() ? 2 : 0;

@@ -1,6 +1,7 @@
 #include "app/ui/ProgramWindows.h"
 
 #include "air/ui/AirWindows.h"
+#include "app/AllPrintouts.h"
 #include "app/ui/UserWindows.h"
 #include "app/ui/WindowRegistry.h"
 #include "dict/TdmfDict.h"
@@ -8,6 +9,7 @@
 #include "dict/ui/TWybRdzOdpd.h"
 #include "entities/ui/TPodmioty.h"
 #include "statements/ui/PrtZestZbWindows.h"
+#include "statements/ui/TZal2.h"
 #include "statements/ui/TZestZb.h"
 #include "statements/ui/TZestawienia.h"
 #include "waste/ui/TOplatyOdpady.h"
@@ -25,6 +27,8 @@ void RegisterProgramWindows(WindowRegistry& registry) {
                         [](QWidget* parent) { TWybRdzOdpd::Browse(parent); });
     RegisterSummaryWindows();
     RegisterSummaryPrintouts();
+    RegisterZal2Window();
+    RegisterAllStatementPrintouts();
     RegisterWaterWindows();
     RegisterWasteWindows();
     RegisterAirWindows();
