@@ -327,13 +327,23 @@ void TestAirPrintouts::noRowsNoReport() {
 
 void TestAirPrintouts::statementPrintoutsRegistered() {
     RegisterAllStatementPrintouts();
+    // A collective summary of łódzkie, none of mazowieckie.
+    f_.cn().execute(
+        QStringLiteral("INSERT INTO zestawienia_zbiorcze (zzb_id, zzb_z_id, zzb_woj_id, zzb_kwota, "
+                       "zzb_oplata_og) SELECT 7001, %1, woj_id, 0, 0 FROM wojewodztwa WHERE "
+                       "woj_identyfikator = '10'")
+            .arg(f_.zId));
     std::vector<StatementPrintout> all =
         CollectStatementPrintouts(f_.cn(), StatementPrintoutRequest{f_.zId, 0});
+    f_.cn().execute(QStringLiteral("DELETE FROM zestawienia_zbiorcze WHERE zzb_id = 7001"));
     QStringList names;
     for (const StatementPrintout& p : all)
         names << p.fileName;
-    // Summary family first (annex 2 of the one voivodeship), then the air annex in filing order.
-    QCOMPARE(names.first(), QStringLiteral("Załącznik 2 - łódzkie"));
+    // The summary family first (per voivodeship in TERYT order: its summary, then its annex 2), then
+    // the air annex in filing order.
+    QCOMPARE(names.mid(0, 3), (QStringList{QStringLiteral("Zestawienie zbiorcze - łódzkie"),
+                                           QStringLiteral("Załącznik 2 - łódzkie"),
+                                           QStringLiteral("Załącznik 2 - mazowieckie")}));
     QVERIFY(names.contains(QStringLiteral("Tabela A - Charakterystyka paliw - ul. Zduńska 5, Łowicz")));
     QVERIFY(names.contains(QStringLiteral(
         "Tabela A - Opłaty dla źródła powst. substancji - ul. Zduńska 5, Łowicz - Kocioł K-1")));
