@@ -171,6 +171,7 @@ int PrintCommand(const QStringList& args) {
 
 std::unique_ptr<QCoreApplication> MakeAdminApplication(int& argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "print") == 0) {
+        UseDeterministicPdfOutput();
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         return std::make_unique<QGuiApplication>(argc, argv);

@@ -9,6 +9,7 @@
 #include "print/AirPrintFixture.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -202,5 +203,12 @@ void TestPrintCommand::sameBytesAsThePreviewExport() {
     f_.db().disconnect();
 }
 
-QTEST_MAIN(TestPrintCommand)
+// As the program's main(): the PDF bytes of this process are compared with those of ostoja-admin.
+int main(int argc, char* argv[]) {
+    UseDeterministicPdfOutput();
+    QGuiApplication app(argc, argv);
+    TestPrintCommand test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_PrintCommand.moc"
