@@ -12,6 +12,7 @@
 #include "app/ui/WindowRegistry.h"
 #include "dict/TdmfDict.h"
 #include "platform/data/DataError.h"
+#include "platform/report/ReportRenderer.h"
 #include "platform/ui/QtMessages.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <memory>
 
 int main(int argc, char* argv[]) {
+    UseDeterministicPdfOutput();
     QApplication app(argc, argv);
     InstallPolishLocale(app);
     QApplication::setWindowIcon(ProgramIcon(32));

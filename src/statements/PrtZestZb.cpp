@@ -1,6 +1,10 @@
 #include "statements/PrtZestZb.h"
 
+#include "platform/data/Connection.h"
 #include "platform/data/Query.h"
+#include "statements/TdmfZest.h"
+
+#include <QSqlQuery>
 
 QVariant TprtStatementForm::reportVariable(const QString& name) const {
     if (name == QLatin1String("Rok"))
@@ -155,4 +159,47 @@ ReportLayout TprtZal2::layout() const {
     l.addBand(BandKind::Detail, 6).cells = row;
     ReportParts::AddPageFooter(l);
     return l;
+}
+
+void AddSummaryPrintouts(Connection& connection, const StatementPrintoutRequest& request,
+                         std::vector<StatementPrintout>& printouts) {
+    const TdmfZest dm(connection);
+    const TrPodmiot podmiot = dm.PodmiotZestawienia(request.zId);
+    QString rok;
+    QString polrocze;
+    QSqlQuery names = connection.run(
+        QStringLiteral("SELECT rok_nazwa, pr_nazwa FROM zestawienia INNER JOIN lata ON rok_id = z_rok_id "
+                       "INNER JOIN polrocza ON pr_id = z_pr_id WHERE z_id = ?"),
+        {request.zId});
+    if (names.next()) {
+        rok = names.value(0).toString();
+        polrocze = names.value(1).toString();
+    }
+    // Every voivodeship with a summary or with places of annex 2.
+    QSqlQuery voivodeships = connection.run(
+        QStringLiteral(
+            "SELECT woj_id, woj_nazwa, (SELECT MIN(zzb_id) FROM zestawienia_zbiorcze WHERE zzb_z_id "
+            "= ? AND zzb_woj_id = woj_id) FROM wojewodztwa WHERE (? = 0 OR woj_id = ?) AND (EXISTS "
+            "(SELECT 1 FROM zestawienia_zbiorcze WHERE zzb_z_id = ? AND zzb_woj_id = woj_id) OR "
+            "EXISTS (SELECT 1 FROM v_z2_mca_korzyst v WHERE v.z_id = ? AND v.woj_id = "
+            "wojewodztwa.woj_id)) ORDER BY woj_identyfikator, woj_id"),
+        {request.zId, request.wojId, request.wojId, request.zId, request.zId});
+    while (voivodeships.next()) {
+        const int wojId = voivodeships.value(0).toInt();
+        const QString woj = voivodeships.value(1).toString().trimmed();
+        if (!voivodeships.value(2).isNull()) {
+            auto summary = std::make_unique<TprtZestZb>(connection);
+            summary->SetZestZb(voivodeships.value(2).toInt());
+            summary->SetPodmiot(podmiot);
+            summary->SetRokPolrocze(rok, polrocze);
+            printouts.push_back(StatementPrintout{summary->caption().trimmed() + QStringLiteral(" - ") + woj,
+                                                  std::move(summary)});
+        }
+        auto annex = std::make_unique<TprtZal2>(connection);
+        annex->SetZestWoj(request.zId, wojId);
+        annex->SetPodmiot(podmiot);
+        annex->SetRokPolrocze(rok, polrocze);
+        printouts.push_back(
+            StatementPrintout{annex->caption().trimmed() + QStringLiteral(" - ") + woj, std::move(annex)});
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "print/StatementPrintouts.h"
 #include "print/TbcPrint.h"
 #include "statements/TrPodmiot.h"
 
@@ -46,3 +47,8 @@ public:
 protected:
     ReportLayout layout() const override;
 };
+
+// The collective summaries and annex 2 heads of a statement, per voivodeship in TERYT order: the
+// summary first, then the head of annex 2; with a voivodeship asked for, only its own.
+void AddSummaryPrintouts(Connection& connection, const StatementPrintoutRequest& request,
+                         std::vector<StatementPrintout>& printouts);

@@ -3,6 +3,7 @@
 #include "tools/ConfigCommands.h"
 #include "tools/DbCommands.h"
 #include "tools/RatesCommands.h"
+#include "tools/PrintCommands.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -22,12 +23,13 @@ const char* const kUsage =
     "  ostoja-admin show-config ŚCIEŻKA [--reveal]\n"
     "  ostoja-admin rates export ŚCIEŻKA ROK FOLDER\n"
     "  ostoja-admin rates import ŚCIEŻKA ROK FOLDER [--new]\n"
+    "  ostoja-admin print ŚCIEŻKA NR_ZESTAWIENIA --out KATALOG [--voivodeship TERYT] [--replace]\n"
     "Hasło do serwera bazy danych: zmienna środowiskowa ISC_PASSWORD albo standardowe wejście.\n";
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    const auto app = MakeAdminApplication(argc, argv);
     const std::map<QString, std::function<int(const QStringList&)>> commands = {
         {QStringLiteral("create-db"), CreateDbCommand},
         {QStringLiteral("version"), VersionCommand},
@@ -36,8 +38,9 @@ int main(int argc, char* argv[]) {
         {QStringLiteral("write-ini"), WriteIniCommand},
         {QStringLiteral("show-config"), ShowConfigCommand},
         {QStringLiteral("rates"), RatesCommand},
+        {QStringLiteral("print"), PrintCommand},
     };
-    QStringList args = app.arguments().mid(1);
+    QStringList args = app->arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
         QTextStream(args.isEmpty() ? stderr : stdout) << QString::fromUtf8(kUsage);
         return args.isEmpty() ? 2 : 0;

@@ -4,7 +4,10 @@
 #include "dict/TrLokalizacja.h"
 #include "dict/ui/TWybLokIAdr.h"
 #include "forms/ui/ListCommands.h"
+#include "platform/data/Query.h"
 #include "platform/ui/DataGrid.h"
+#include "print/TbcPrint.h"
+#include "print/ui/TbcPrintDlg.h"
 #include "statements/TdmfZest.h"
 
 #include <QAction>
@@ -85,6 +88,23 @@ void ChangePlace(ListCommands& commands, Query& places, const QString& communeFi
         }
         places.post();
     });
+}
+
+void ConnectPrintout(QAction* entry, QWidget* window, std::function<bool()> savePending,
+                     std::function<std::unique_ptr<TbcPrint>()> make) {
+    entry->setEnabled(true);
+    QObject::connect(entry, &QAction::triggered, window, [window, savePending, make] {
+        if (!savePending())
+            return;
+        if (std::unique_ptr<TbcPrint> printout = make())
+            ShowPrintDialog(std::move(printout), window);
+    });
+}
+
+int CurrentKey(const Query* list, const QString& keyField) {
+    if (!list || !list->isActive() || list->recNo() < 0)
+        return 0;
+    return int(list->fieldByName(keyField).asInteger());
 }
 
 } // namespace AirWindowParts

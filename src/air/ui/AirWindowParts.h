@@ -2,11 +2,15 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 class DataGrid;
 class ListCommands;
 class Query;
 class QAction;
 class QWidget;
+class TbcPrint;
 
 // Small pieces shared by the air windows.
 namespace AirWindowParts {
@@ -31,5 +35,14 @@ void AddPlace(ListCommands& commands, Query& places, const QString& communeField
 // "Popraw" of a list of places: the current place changed with the location picker and saved.
 void ChangePlace(ListCommands& commands, Query& places, const QString& communeField,
                  const QString& addressField, QWidget* parent);
+
+// A print entry: what is typed is what is printed, so `savePending` saves the window's pending
+// edits first (a refused save prints nothing); then the printout that `make` gives for what is
+// current is shown in the print dialog (none: nothing is current, nothing happens).
+void ConnectPrintout(QAction* entry, QWidget* window, std::function<bool()> savePending,
+                     std::function<std::unique_ptr<TbcPrint>()> make);
+
+// The current row's key, 0 when the list has no current row.
+int CurrentKey(const Query* list, const QString& keyField);
 
 } // namespace AirWindowParts

@@ -1,11 +1,14 @@
 #include "air/ui/TGpTabelaA.h"
 
+#include "air/PrtAir.h"
 #include "air/TdmfZestAir.h"
+#include "air/ui/AirWindowParts.h"
 #include "air/ui/TInstDzialNag.h"
 #include "air/ui/TZrWprSubstTaOpl.h"
 #include "entities/ui/TbcPozwolenia.h"
 #include "forms/DataHelpers.h"
 #include "forms/ui/FillIdNameCombo.h"
+#include "platform/data/Query.h"
 #include "platform/ui/DataCommand.h"
 #include "platform/ui/FieldBinding.h"
 #include "statements/TdmfZest.h"
@@ -51,10 +54,24 @@ TGpTabelaA::TGpTabelaA(TdmfZestAir& air, QWidget* parent)
     tbMaster()->insertAction(tbMaster()->actions().value(tbMaster()->actions().size() - 2), post);
     tbMaster()->insertAction(tbMaster()->actions().value(tbMaster()->actions().size() - 2), cancel);
     btnMPrint()->setToolTip(QStringLiteral("Wydruki dla Tabeli A"));
-    btnMPrint()->addPrintout(QStringLiteral("Tabela A - Nagłówek"))->setEnabled(false);
-    btnMPrint()
-        ->addPrintout(QStringLiteral("Tabela A - Suma opłat w poszczególnych gminach"))
-        ->setEnabled(false);
+    // Every print command saves what is being edited in the installation, fuel and source lists.
+    using AirWindowParts::CurrentKey;
+    const auto save = [this] { return SavePending(); };
+    // The statement of the current installation.
+    const auto statement = [this] {
+        return CurrentKey(air_.qryInstDz(), QStringLiteral("ild_id")) == 0
+                   ? 0
+                   : int(air_.qryInstDz()->fieldByName(QStringLiteral("ild_z_id")).asInteger());
+    };
+    Connection* cn = &air.zest().connection();
+    AirWindowParts::ConnectPrintout(
+        btnMPrint()->addPrintout(QStringLiteral("Tabela A - Nagłówek")), this, save,
+        [cn, statement] { return PrintoutFor(*cn, &TprtGpTabelaANag::SetZest, statement()); });
+    AirWindowParts::ConnectPrintout(
+        btnMPrint()->addPrintout(QStringLiteral("Tabela A - Suma opłat w poszczególnych gminach")), this,
+        save, [cn, statement] {
+            return PrintoutFor<TprtGpTabelaAGm>(*cn, &TprtGpTabelaAGm::SetZest, statement());
+        });
     btnMPrint()->showButton();
 
     // --- first tab: the installation's own fields
@@ -90,7 +107,11 @@ TGpTabelaA::TGpTabelaA(TdmfZestAir& air, QWidget* parent)
         detailCommands().addCancel(QStringLiteral("&Cancel"), QStringLiteral("Anuluj zmiany "));
     tbDetail()->insertAction(tbDetail()->actions().value(tbDetail()->actions().size() - 2), dPost);
     tbDetail()->insertAction(tbDetail()->actions().value(tbDetail()->actions().size() - 2), dCancel);
-    btnDPrint()->addPrintout(QStringLiteral("Charakterystyka paliw"))->setEnabled(false);
+    AirWindowParts::ConnectPrintout(
+        btnDPrint()->addPrintout(QStringLiteral("Charakterystyka paliw")), this, save, [this, cn] {
+            return PrintoutFor(*cn, &TprtGpTabelaAChrPlw::SetInstalacja,
+                               CurrentKey(air_.qryInstDz(), QStringLiteral("ild_id")));
+        });
     btnDPrint()->showButton();
     pcDetail()->setCurrentIndex(0);
 
@@ -113,7 +134,12 @@ TGpTabelaA::TGpTabelaA(TdmfZestAir& air, QWidget* parent)
     tbZr->addSeparator();
     btnZrPrint_ = new PrintDropDown(QStringLiteral("Wydruki ..."), tbZr);
     btnZrPrint_->setObjectName(QStringLiteral("btnZrPrint"));
-    btnZrPrint_->addPrintout(QStringLiteral("Opłaty dla źródła powstawania substancji"))->setEnabled(false);
+    AirWindowParts::ConnectPrintout(
+        btnZrPrint_->addPrintout(QStringLiteral("Opłaty dla źródła powstawania substancji")), this, save,
+        [this, cn] {
+            return PrintoutFor(*cn, &TprtGpTabelaAOplDlaZr::SetZrodlo,
+                               CurrentKey(air_.qryZrWprSubst(), QStringLiteral("zws_id")));
+        });
     btnZrPrint_->showButton();
     connect(commandsZr_->actDodaj, &QAction::triggered, this, [this] { openSource(true); });
     connect(commandsZr_->actPopraw, &QAction::triggered, this, [this] { openSource(false); });

@@ -1,9 +1,12 @@
 #include "air/ui/TTabelaB.h"
 
+#include "air/PrtAir.h"
 #include "air/TdmfZestAir.h"
 #include "air/ui/AirWindowParts.h"
+#include "platform/data/Query.h"
 #include "platform/ui/DataCommand.h"
 #include "platform/ui/FieldBinding.h"
+#include "statements/TdmfZest.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -26,9 +29,13 @@ TTabelaB::TTabelaB(TdmfZestAir& air, QWidget* parent) : TbclDlgMD_T1(parent), ai
     grdM()->addColumn(QStringLiteral("ltb_kwota"));
     grdM()->addColumn(QStringLiteral("ltb_id"));
     btnMPrint()->setToolTip(QStringLiteral("Wydruk Tabeli B"));
-    btnMPrint()
-        ->addPrintout(QStringLiteral("Tabela B"), QStringLiteral("Wydruk Tabeli B"))
-        ->setEnabled(false);
+    AirWindowParts::ConnectPrintout(
+        btnMPrint()->addPrintout(QStringLiteral("Tabela B"), QStringLiteral("Wydruk Tabeli B")), this,
+        [this] { return SavePending(); },
+        [this] {
+            return PrintoutFor(air_.zest().connection(), &TprtTabelaB::SetLokalizacja,
+                               AirWindowParts::CurrentKey(air_.qryLokTB(), QStringLiteral("ltb_id")));
+        });
     btnMPrint()->showButton();
 
     grdD()->addColumn(QStringLiteral("otb_nazwa"));

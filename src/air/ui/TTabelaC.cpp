@@ -1,7 +1,10 @@
 #include "air/ui/TTabelaC.h"
 
+#include "air/PrtAir.h"
 #include "air/TdmfZestAir.h"
 #include "air/ui/AirWindowParts.h"
+#include "platform/data/Query.h"
+#include "statements/TdmfZest.h"
 
 #include <QAction>
 #include <QLabel>
@@ -20,9 +23,13 @@ TTabelaC::TTabelaC(TdmfZestAir& air, QWidget* parent) : TbclDlgMD_T1D5(parent), 
     grdM()->addColumn(QStringLiteral("ltc_kwota"));
     grdM()->addColumn(QStringLiteral("ltc_id"));
     btnMPrint()->setToolTip(QStringLiteral("Wydruk tabeli C"));
-    btnMPrint()
-        ->addPrintout(QStringLiteral("Tabela C"), QStringLiteral("Wydruk tabeli C"))
-        ->setEnabled(false);
+    AirWindowParts::ConnectPrintout(
+        btnMPrint()->addPrintout(QStringLiteral("Tabela C"), QStringLiteral("Wydruk tabeli C")), this,
+        [this] { return SavePending(); },
+        [this] {
+            return PrintoutFor(air_.zest().connection(), &TprtTabelaC::SetLokalizacja,
+                               AirWindowParts::CurrentKey(air_.qryLokTC(), QStringLiteral("ltc_id")));
+        });
     btnMPrint()->showButton();
 
     const char* const tabs[] = {"I.  Węglem", "II. Koksem", "III.  Drewnem", "IV. Olejem",

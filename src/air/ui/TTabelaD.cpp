@@ -1,8 +1,11 @@
 #include "air/ui/TTabelaD.h"
 
+#include "air/PrtAir.h"
 #include "air/TdmfZestAir.h"
 #include "air/ui/AirWindowParts.h"
+#include "platform/data/Query.h"
 #include "platform/ui/DataCommand.h"
+#include "statements/TdmfZest.h"
 
 #include <QAction>
 #include <QLabel>
@@ -24,9 +27,14 @@ TTabelaD::TTabelaD(TdmfZestAir& air, QWidget* parent) : TbclDlgMD_T1(parent), ai
     AirWindowParts::HideRowCommands(masterCommands());
     masterCommands().actSearch->setVisible(false);
     btnMPrint()->setToolTip(QStringLiteral("Wydruk tabeli D"));
-    btnMPrint()
-        ->addPrintout(QStringLiteral("Tabela D"), QStringLiteral("Wydruk tabeli D"))
-        ->setEnabled(false);
+    // Every fee row of the statement, whatever engine type is current (one without rows too).
+    AirWindowParts::ConnectPrintout(
+        btnMPrint()->addPrintout(QStringLiteral("Tabela D"), QStringLiteral("Wydruk tabeli D")), this,
+        [this] { return SavePending(); },
+        [this] {
+            return PrintoutFor(air_.zest().connection(), &TprtTabelaD::SetZest,
+                               int(air_.zest().qryZest()->fieldByName(QStringLiteral("z_id")).asInteger()));
+        });
     btnMPrint()->showButton();
 
     grdD()->addColumn(QStringLiteral("rps_nazwa"));

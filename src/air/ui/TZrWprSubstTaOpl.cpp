@@ -1,9 +1,12 @@
 #include "air/ui/TZrWprSubstTaOpl.h"
 
+#include "air/PrtAir.h"
 #include "air/TdmfZestAir.h"
+#include "air/ui/AirWindowParts.h"
 #include "dict/TdmfDict.h"
 #include "dict/ui/TSoTgLW.h"
 #include "forms/DataHelpers.h"
+#include "platform/data/Query.h"
 #include "platform/ui/DataCommand.h"
 #include "platform/ui/DataSourceLink.h"
 #include "platform/ui/FieldBinding.h"
@@ -47,7 +50,17 @@ TZrWprSubstTaOpl::TZrWprSubstTaOpl(TdmfZestAir& air, QWidget* parent) : TbcDlgMD
     auto* link = new DataSourceLink(*dsD, this);
     connect(link, &DataSourceLink::stateChanged, this, &TZrWprSubstTaOpl::updatePrzelicz);
     connect(link, &DataSourceLink::dataSetChanged, this, &TZrWprSubstTaOpl::updatePrzelicz);
-    btnDPrint()->addPrintout(QStringLiteral("Opłaty dla źródła powstawania substancji"))->setEnabled(false);
+    // The source of the current substance row, with what is typed saved first.
+    AirWindowParts::ConnectPrintout(
+        btnDPrint()->addPrintout(QStringLiteral("Opłaty dla źródła powstawania substancji")), this,
+        [this] { return commitEditors() && RunDataCommand([this] { PostBoth(); }); },
+        [this] {
+            const Query* substances = air_.qryOplTA();
+            return PrintoutFor(air_.zest().connection(), &TprtGpTabelaAOplDlaZr::SetZrodlo,
+                               AirWindowParts::CurrentKey(substances, QStringLiteral("ota_id")) == 0
+                                   ? 0
+                                   : int(substances->fieldByName(QStringLiteral("ota_zws_id")).asInteger()));
+        });
     btnDPrint()->showButton();
     resize(860, 520);
 }

@@ -1,6 +1,7 @@
 #include "app/ui/ProgramWindows.h"
 
 #include "air/ui/AirWindows.h"
+#include "app/AllPrintouts.h"
 #include "app/ui/UserWindows.h"
 #include "app/ui/WindowRegistry.h"
 #include "dict/TdmfDict.h"
@@ -9,6 +10,7 @@
 #include "entities/ui/TPodmioty.h"
 #include "rates/ui/TStawkiRoku.h"
 #include "statements/ui/PrtZestZbWindows.h"
+#include "statements/ui/TZal2.h"
 #include "statements/ui/TZestZb.h"
 #include "statements/ui/TZestawienia.h"
 #include "waste/ui/TOplatyOdpady.h"
@@ -26,6 +28,8 @@ void RegisterProgramWindows(WindowRegistry& registry) {
                         [](QWidget* parent) { TWybRdzOdpd::Browse(parent); });
     RegisterSummaryWindows();
     RegisterSummaryPrintouts();
+    RegisterZal2Window();
+    RegisterAllStatementPrintouts();
     RegisterWaterWindows();
     RegisterWasteWindows();
     RegisterAirWindows();

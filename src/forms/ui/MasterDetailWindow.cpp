@@ -139,10 +139,9 @@ void MasterDetailWindow::actDPoprawExecute() {
             grid->setFocus();
 }
 
-void MasterDetailWindow::done(int result) {
-    // Nothing typed into the lists is lost by closing: it is saved, or the window stays open.
+bool MasterDetailWindow::SavePending() {
     if (!commitEditors())
-        return;
+        return false;
     const bool saved = RunDataCommand([this] {
         PostIfEditing(*dsM);
         for (DataSource* source : detailSources())
@@ -151,7 +150,12 @@ void MasterDetailWindow::done(int result) {
     commandsM_->updateActions();
     if (commandsD_)
         commandsD_->updateActions();
-    if (!saved)
+    return saved;
+}
+
+void MasterDetailWindow::done(int result) {
+    // Nothing typed into the lists is lost by closing: it is saved, or the window stays open.
+    if (!SavePending())
         return;
     QDialog::done(result);
 }

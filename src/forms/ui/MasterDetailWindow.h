@@ -58,6 +58,9 @@ public:
 
     // Writes pending typing in the grids and edits to the data sets; false when one was refused.
     bool commitEditors();
+    // Saves what is being edited, the master first, then the details; a refused save is shown and
+    // false returned.
+    bool SavePending();
 
     void done(int result) override;
 

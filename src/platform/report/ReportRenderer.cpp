@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QHashFunctions>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
@@ -161,4 +162,8 @@ bool WriteReportPdf(const PreparedReport& report, const QString& path, QString* 
         return false;
     }
     return true;
+}
+
+void UseDeterministicPdfOutput() {
+    QHashSeed::setDeterministicGlobalSeed();
 }

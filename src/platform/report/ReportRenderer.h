@@ -25,3 +25,9 @@ inline constexpr const char* ReportPdfAuthor = "OSTOJA";
 QByteArray ReportToPdf(const PreparedReport& report);
 // Writes it to a file; false with the reason in *error when the file cannot be written.
 bool WriteReportPdf(const PreparedReport& report, const QString& path, QString* error = nullptr);
+
+// Qt writes the fonts of a PDF document in the order of a hash table, and hash tables are seeded
+// afresh in every run: so that the same pages give the same bytes in any run (the preview's export
+// and ostoja-admin print), a program hashes deterministically. Called first in main(), before any
+// hash table exists.
+void UseDeterministicPdfOutput();

@@ -93,10 +93,10 @@ void TestAirWindows::tableA() {
     f_.air->qryInstDz()->cancel();
     QVERIFY(!w->detailCommands().actAUUsun->isVisible());
     QVERIFY(w->sourceCommands().actAUUsun->isEnabled());
-    // The printouts are listed and not yet available.
+    // The printouts are listed and available.
     QCOMPARE(w->btnMPrint()->printMenu()->actions().size(), 2);
     for (QAction* a : w->btnMPrint()->printMenu()->actions())
-        QVERIFY(!a->isEnabled());
+        QVERIFY(a->isEnabled());
     w->close();
 }
 

@@ -1,0 +1,52 @@
+#include "statements/Zal2Lists.h"
+
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+#include "statements/TdmfZest.h"
+
+Zal2Lists::Zal2Lists(TdmfZest& dm)
+    : dm_(dm), qryZ2Woj_(std::make_unique<Query>(dm.connection())),
+      qryMcaKorzSr_(std::make_unique<Query>(dm.connection())) {
+    Query& woj = *qryZ2Woj_;
+    woj.setObjectName(QStringLiteral("qryZ2Woj"));
+    // The keys follow TERYT, which is alphabetical (a byte-wise sort of the names is not).
+    woj.setSql(
+        QStringLiteral("SELECT DISTINCT z_id, woj_id, woj_nazwa FROM v_z2_mca_korzyst WHERE z_id = :z_id "
+                       "ORDER BY woj_id"));
+    woj.field(QStringLiteral("woj_nazwa")).setLabel(QStringLiteral("Województwo"));
+
+    Query& places = *qryMcaKorzSr_;
+    places.setObjectName(QStringLiteral("qryMcaKorzSr"));
+    places.setSql(QStringLiteral("SELECT * FROM v_z2_mca_korzyst WHERE z_id = :z_id AND woj_id = :woj_id "
+                                 "ORDER BY adres, gm_nazwa, pow_nazwa, gm_id"));
+    places.setMaster(qryZ2Woj_.get(), {{QStringLiteral("z_id"), QStringLiteral("z_id")},
+                                       {QStringLiteral("woj_id"), QStringLiteral("woj_id")}});
+    for (const auto& [name, label] :
+         {std::pair{"adres", "Adres"}, std::pair{"gm_nazwa", "Gmina"}, std::pair{"pow_nazwa", "Powiat"},
+          std::pair{"woj_nazwa", "Województwo"}})
+        places.field(QString::fromLatin1(name)).setLabel(QString::fromUtf8(label));
+}
+
+Zal2Lists::~Zal2Lists() {
+    // The places first: they follow the voivodeships as their master.
+    qryMcaKorzSr_.reset();
+}
+
+void Zal2Lists::UstawZestawienie() {
+    qryMcaKorzSr_->close();
+    qryZ2Woj_->close();
+    qryZ2Woj_->setParam(QStringLiteral("z_id"), dm_.qryZest()->fieldByName(QStringLiteral("z_id")).value());
+}
+
+void Zal2Lists::Otworz() {
+    UstawZestawienie();
+    qryZ2Woj_->open();
+    qryMcaKorzSr_->open();
+}
+
+int Zal2Lists::BiezaceWojewodztwo() const {
+    const Query& woj = *qryZ2Woj_;
+    if (!woj.isActive() || woj.recNo() < 0)
+        return 0;
+    return int(woj.fieldByName(QStringLiteral("woj_id")).asInteger());
+}
