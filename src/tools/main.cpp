@@ -2,6 +2,7 @@
 
 #include "tools/ConfigCommands.h"
 #include "tools/DbCommands.h"
+#include "tools/StatementCommands.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -19,6 +20,9 @@ const char* const kUsage =
     "  ostoja-admin encrypt-password\n"
     "  ostoja-admin write-ini ŚCIEŻKA [--embedded] [--host H] [--port P] --database D [--user U]\n"
     "  ostoja-admin show-config ŚCIEŻKA [--reveal]\n"
+    "  ostoja-admin statement list ŚCIEŻKA\n"
+    "  ostoja-admin statement export ŚCIEŻKA NUMER [--out PLIK]\n"
+    "  ostoja-admin statement import ŚCIEŻKA PLIK [--check]\n"
     "Hasło do serwera bazy danych: zmienna środowiskowa ISC_PASSWORD albo standardowe wejście.\n";
 
 } // namespace
@@ -32,6 +36,7 @@ int main(int argc, char* argv[]) {
         {QStringLiteral("encrypt-password"), EncryptPasswordCommand},
         {QStringLiteral("write-ini"), WriteIniCommand},
         {QStringLiteral("show-config"), ShowConfigCommand},
+        {QStringLiteral("statement"), StatementCommand},
     };
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
