@@ -329,5 +329,8 @@ QByteArray Writer::write(int zId) {
 } // namespace
 
 QByteArray ExportStatement(Connection& connection, int zId) {
+    // One transaction for every read: a consistent snapshot, and no transaction begun and ended for
+    // each of the many small reads. Nothing is written, so it is never committed.
+    Connection::Transaction transaction(connection);
     return Writer(connection).write(zId);
 }

@@ -390,6 +390,10 @@ void Importer::tableA(const QJsonArray& list) {
     for (qsizetype i = 0; i < list.size(); ++i) {
         const QJsonObject o = list.at(i).toObject();
         const QString path = Item(QStringLiteral("powietrze.tabela_a"), i);
+        // The lists below an installation are read only when rows go into them: a list left open
+        // would be read again as each new row above it is added and saved.
+        for (Query* detail : {&fuel, &src, &ota})
+            CloseIfOpen(detail);
         step(path, [&] {
             OpenIfClosed(&ild);
             ild.append();
@@ -415,6 +419,7 @@ void Importer::tableA(const QJsonArray& list) {
         for (qsizetype j = 0; j < sources.size(); ++j) {
             const QJsonObject s = sources.at(j).toObject();
             const QString p = Item(At(path, QStringLiteral("zrodla")), j);
+            CloseIfOpen(&ota);
             step(p, [&] {
                 OpenIfClosed(&src);
                 src.append();
@@ -427,14 +432,11 @@ void Importer::tableA(const QJsonArray& list) {
                 const QString ps = Item(At(p, QStringLiteral("substancje")), k);
                 const QVariant sotgId = resolve(f_.substance.column(QStringLiteral("kod")), sub, ps);
                 step(ps, [&] {
-                    if (!air.DodajSubstancje(sotgId.toInt()))
+                    // Picked and typed: the values go into the new row before its one save.
+                    auto typed = [&](Query& row) { setInputs(row, sub, f_.substance, ps); };
+                    if (!air.DodajSubstancje(sotgId.toInt(), typed))
                         throw Failure{
                             ps, messages_.errors.value(0, QStringLiteral("substancji nie można dodać"))};
-                    locate(ota, QStringLiteral("ota_sotg_id"), sotgId, ps,
-                           QStringLiteral("substancji nie dodano"));
-                    ota.edit();
-                    setInputs(ota, sub, f_.substance, ps);
-                    ota.post();
                 });
                 compare(ota, sub, f_.substance, ps);
             }
