@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <optional>
 
 using namespace StatementFile;
 
@@ -44,13 +45,14 @@ QString CheckValue(const Column& c, const QJsonValue& v) {
     case Kind::Decimal: {
         if (!v.isDouble())
             return QStringLiteral("oczekiwano liczby");
-        const Decimal d = Decimal::fromDouble(v.toDouble());
-        if (d.rounded(c.scale, Rounding::TiesToEven) != d)
-            return c.scale == 0 ? QStringLiteral("oczekiwano liczby bez części ułamkowej")
-                                : QStringLiteral("za dużo miejsc po przecinku (najwyżej %1)").arg(c.scale);
+        // The size first: only a number of sensible size is turned into a decimal.
         const int whole = c.size - c.scale;
         if (std::fabs(v.toDouble()) >= std::pow(10.0, whole))
             return QStringLiteral("liczba za duża (najwyżej %1 cyfr przed przecinkiem)").arg(whole);
+        const std::optional<Decimal> d = Decimal::fromText(QString::number(v.toDouble(), 'g', 15));
+        if (!d || d->rounded(c.scale, Rounding::TiesToEven) != *d)
+            return c.scale == 0 ? QStringLiteral("oczekiwano liczby bez części ułamkowej")
+                                : QStringLiteral("za dużo miejsc po przecinku (najwyżej %1)").arg(c.scale);
         return {};
     }
     case Kind::Date: {

@@ -19,6 +19,7 @@
 
 #include <QHash>
 #include <QJsonArray>
+#include <QSet>
 #include <QSqlQuery>
 
 #include <functional>
@@ -94,6 +95,8 @@ private:
     // Finds a generated row of a list by the key the file names it by.
     void locate(Query& q, const QString& field, const QVariant& value, const QString& path,
                 const QString& reason);
+    // A row of a list named twice would silently take the values given last: refused.
+    static void once(QSet<QString>& seen, const QVariant& key, const QString& path);
     // The list of an entity's acts of a family, on the act named by the member (false when it has none).
     bool onAct(PermitFamily family, const Column& c, const QJsonObject& o, const QString& path, Query** list);
 
@@ -264,6 +267,12 @@ void Importer::locate(Query& q, const QString& field, const QVariant& value, con
                       const QString& reason) {
     if (!q.locate(field, value))
         throw Failure{path, reason};
+}
+
+void Importer::once(QSet<QString>& seen, const QVariant& key, const QString& path) {
+    if (seen.contains(key.toString()))
+        throw Failure{path, QStringLiteral("ta pozycja występuje już wcześniej na tej liście")};
+    seen.insert(key.toString());
 }
 
 bool Importer::onAct(PermitFamily family, const Column& c, const QJsonObject& o, const QString& path,
@@ -462,10 +471,12 @@ void Importer::places(const QJsonArray& list, Query& lok, Query& fees, const Nod
             OpenIfClosed(&fees);
         });
         const QJsonArray rows = o.value(QStringLiteral("oplaty")).toArray();
+        QSet<QString> seen;
         for (qsizetype j = 0; j < rows.size(); ++j) {
             const QJsonObject fee = rows.at(j).toObject();
             const QString pf = Item(At(p, QStringLiteral("oplaty")), j);
             const QVariant rate = resolve(rateColumn, fee, pf);
+            once(seen, rate, At(pf, rateColumn.key));
             step(pf, [&] {
                 locate(fees, Key(rateField), rate, At(pf, rateColumn.key),
                        QStringLiteral("miejsce nie ma wiersza opłaty tej stawki"));
@@ -486,11 +497,13 @@ void Importer::tableD(const QJsonArray& list) {
     step(QStringLiteral("powietrze.tabela_d"), [&] { air.PrzygotujTabeleD(); });
     Query& engines = *air.qryRdS();
     Query& fees = *air.qryOplTD();
+    QSet<QString> seen;
     for (qsizetype i = 0; i < list.size(); ++i) {
         const QJsonObject o = list.at(i).toObject();
         const QString p = Item(QStringLiteral("powietrze.tabela_d"), i);
         const QVariant rdsId = resolve(f_.feeD.column(QStringLiteral("silnik")), o, p);
         const QString fuel = o.value(QStringLiteral("paliwo")).toString().trimmed();
+        once(seen, rdsId.toString() + QLatin1Char('|') + fuel, p);
         step(p, [&] {
             locate(engines, QStringLiteral("rds_id"), rdsId, At(p, QStringLiteral("silnik")),
                    QStringLiteral("brak rodzaju silnika"));
@@ -549,10 +562,12 @@ void Importer::intakes(const QJsonArray& list) {
                 throw Failure{path, QStringLiteral("ujęcia nie można odczytać po zapisie")};
         });
         const QJsonArray rows = o.value(QStringLiteral("oplaty")).toArray();
+        QSet<QString> seen;
         for (qsizetype j = 0; j < rows.size(); ++j) {
             const QJsonObject fee = rows.at(j).toObject();
             const QString pf = Item(At(path, QStringLiteral("oplaty")), j);
             const QString name = fee.value(QStringLiteral("nazwa")).toString().trimmed();
+            once(seen, name, At(pf, QStringLiteral("nazwa")));
             step(pf, [&] {
                 locate(fees, QStringLiteral("opw_nazwa"), name, At(pf, QStringLiteral("nazwa")),
                        QStringLiteral("brak stawki opłaty „%1” tego typu ujęcia w roku stawek %2")
@@ -612,10 +627,12 @@ void Importer::receivers(const QJsonArray& list) {
                 sewage.GenerujOplatyWsk();
             });
             const QJsonArray rows = code.value(QStringLiteral("wskazniki")).toArray();
+            QSet<QString> seen;
             for (qsizetype k = 0; k < rows.size(); ++k) {
                 const QJsonObject row = rows.at(k).toObject();
                 const QString pi = Item(At(pc, QStringLiteral("wskazniki")), k);
                 const QVariant id = resolve(f_.indicator.column(QStringLiteral("wskaznik")), row, pi);
+                once(seen, id, At(pi, QStringLiteral("wskaznik")));
                 step(pi, [&] {
                     locate(indicators, QStringLiteral("owta_wtasc_id"), id,
                            At(pi, QStringLiteral("wskaznik")),
@@ -629,10 +646,12 @@ void Importer::receivers(const QJsonArray& list) {
             compare(codes, code, f_.code, pc);
         }
         const QJsonArray rainRows = o.value(QStringLiteral("opadowe")).toArray();
+        QSet<QString> seenRain;
         for (qsizetype j = 0; j < rainRows.size(); ++j) {
             const QJsonObject row = rainRows.at(j).toObject();
             const QString pr = Item(At(path, QStringLiteral("opadowe")), j);
             const QVariant id = resolve(f_.rain.column(QStringLiteral("kod")), row, pr);
+            once(seenRain, id, At(pr, QStringLiteral("kod")));
             step(pr, [&] {
                 locate(rain, QStringLiteral("oor_sotd_id"), id, At(pr, QStringLiteral("kod")),
                        QStringLiteral("odbiornik nie ma wiersza opłaty tego rodzaju terenu"));
@@ -670,10 +689,12 @@ void Importer::wasteRows(const QJsonArray& list, Query& rows, const Node& node, 
             const QString pc = At(p, QStringLiteral("skladniki"));
             step(pc, [&] { waste.PrzygotujSkladniki(); });
             bool ownListed = false;
+            QSet<QString> seen;
             for (qsizetype j = 0; j < components.size(); ++j) {
                 const QJsonObject comp = components.at(j).toObject();
                 const QString pj = Item(pc, j);
                 const QVariant id = resolve(f_.component.column(QStringLiteral("kod")), comp, pj);
+                once(seen, id, At(pj, QStringLiteral("kod")));
                 ownListed = ownListed || id == sotlId;
                 step(pj, [&] {
                     if (!c.locate(QStringLiteral("odpdsk_sotl_id"), id))
@@ -748,10 +769,12 @@ void Importer::summaries(const QJsonArray& list) {
             zb.PobierzKwoty();
         });
         const QJsonArray rows = o.value(QStringLiteral("pozycje")).toArray();
+        QSet<QString> seen;
         for (qsizetype j = 0; j < rows.size(); ++j) {
             const QJsonObject row = rows.at(j).toObject();
             const QString pi = Item(At(path, QStringLiteral("pozycje")), j);
             const QString lp = row.value(QStringLiteral("lp")).toString().trimmed();
+            once(seen, lp, At(pi, QStringLiteral("lp")));
             locate(items, QStringLiteral("spzzb_lp_wydr"), lp, At(pi, QStringLiteral("lp")),
                    QStringLiteral("brak pozycji „%1” w zestawieniu zbiorczym").arg(lp));
             const bool typed = RolaPozycji(lp) == RolaPozycjiZZb::Szczegolowa &&

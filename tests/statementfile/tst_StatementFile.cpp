@@ -248,6 +248,14 @@ void TestStatementFile::badFiles_data() {
                                      << QStringLiteral(
                                             "powietrze.tabela_b[0].oplaty[0].skutecznosc: liczba za duża "
                                             "(najwyżej 7 cyfr przed przecinkiem)");
+    QTest::newRow("huge number") << with("skladowiska_odpadow[0].selektywnie[0].masa", 1e308)
+                                 << QStringLiteral(
+                                        "skladowiska_odpadow[0].selektywnie[0].masa: liczba za duża "
+                                        "(najwyżej 9 cyfr przed przecinkiem)");
+    QTest::newRow("tiny number") << with("skladowiska_odpadow[0].selektywnie[0].masa", 1e-300)
+                                 << QStringLiteral(
+                                        "skladowiska_odpadow[0].selektywnie[0].masa: za dużo miejsc po "
+                                        "przecinku (najwyżej 3)");
     QTest::newRow("fraction for a count")
         << with("powietrze.tabela_c[0].oplaty[0].liczba_kotlow", 1.5)
         << QStringLiteral("powietrze.tabela_c[0].oplaty[0].liczba_kotlow: oczekiwano "
@@ -282,6 +290,19 @@ void TestStatementFile::badFiles_data() {
         << with("zestawienia_zbiorcze[0].pozycje[3].lp", QStringLiteral("9.9"))
         << QStringLiteral("zestawienia_zbiorcze[0].pozycje[3].lp: brak pozycji „9.9” "
                           "w zestawieniu zbiorczym");
+    QTest::newRow("fee row twice") << with("powietrze.tabela_b[0].oplaty[1].poz", 1)
+                                   << QStringLiteral(
+                                          "powietrze.tabela_b[0].oplaty[1].poz: ta pozycja występuje już "
+                                          "wcześniej na tej liście");
+    QTest::newRow("component twice") << with("skladowiska_odpadow[0].nieselektywnie[0].skladniki[1].kod",
+                                             QStringLiteral("10 01 01"))
+                                     << QStringLiteral(
+                                            "skladowiska_odpadow[0].nieselektywnie[0].skladniki[1].kod: ta "
+                                            "pozycja występuje już wcześniej na tej liście");
+    QTest::newRow("no rate for the fuel")
+        << with("powietrze.tabela_d[1].paliwo", QStringLiteral("nafta"))
+        << QStringLiteral("powietrze.tabela_d[1].paliwo: brak stawki paliwa „nafta” "
+                          "dla tego silnika w roku stawek 2012");
     // Refused by the module as the windows refuse it, late in the file: everything before goes too.
     QTest::newRow("negative mass") << with("skladowiska_odpadow[0].wydobyte[0].masa_wydobyta", -1)
                                    << QStringLiteral(
