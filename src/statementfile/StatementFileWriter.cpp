@@ -94,15 +94,14 @@ JsonText Writer::values(const Query& q, const Node& node) {
 }
 
 bool Writer::holdsNothing(const Query& q, const Node& node) const {
+    // What a generated row computes follows from what was typed into it: nothing typed, nothing owed.
     for (const Column& c : node.columns) {
-        if (c.byHand)
+        if (c.byHand || c.computed)
             continue;
         const Field& field = q.fieldByName(c.field);
-        if (field.isNull())
-            continue;
-        if (c.kind == Kind::Text ? !field.asString().isEmpty() : !field.asDecimal().isZero())
-            if (!c.computed || c.key == QLatin1String("kwota") || c.key == QLatin1String("oplata"))
-                return false;
+        if (!field.isNull() &&
+            (c.kind == Kind::Text ? !field.asString().isEmpty() : !field.asDecimal().isZero()))
+            return false;
     }
     return true;
 }
