@@ -298,8 +298,4 @@ const Reference& CommuneRef() {
     return kGmina;
 }
 
-const Reference& VoivodeshipRef() {
-    return kWojewodztwo;
-}
-
 } // namespace StatementFile

@@ -81,8 +81,7 @@ struct Format {
 
 const Format& TheFormat();
 
-// References used by the importer by name.
+// The commune of a place, by its TERYT identifier.
 const Reference& CommuneRef();
-const Reference& VoivodeshipRef();
 
 } // namespace StatementFile

@@ -97,6 +97,8 @@ private:
                 const QString& reason);
     // A row of a list named twice would silently take the values given last: refused.
     static void once(QSet<QString>& seen, const QVariant& key, const QString& path);
+    // The entity's acts of a family, read once.
+    Query& actList(PermitFamily family);
     // The list of an entity's acts of a family, on the act named by the member (false when it has none).
     bool onAct(PermitFamily family, const Column& c, const QJsonObject& o, const QString& path, Query** list);
 
@@ -199,8 +201,7 @@ void Importer::setInputs(Query& q, const QJsonObject& o, const Node& node, const
                 value = v.toInteger();
                 break;
             case Kind::Decimal:
-                value = DecimalOf(v).toVariant();
-                break;
+                break; // set exactly, below
             case Kind::Date: {
                 const QDate date = QDate::fromString(v.toString(), Qt::ISODate);
                 value = field.type() == FieldType::DateTime ? QVariant(QDateTime(date, QTime(0, 0)))
@@ -213,7 +214,7 @@ void Importer::setInputs(Query& q, const QJsonObject& o, const Node& node, const
             }
         }
         step(At(path, c.key), [&] {
-            if (c.kind == Kind::Decimal && !value.isNull())
+            if (c.kind == Kind::Decimal && !v.isNull())
                 field.setDecimal(DecimalOf(v));
             else
                 field.setValue(value);
@@ -275,22 +276,24 @@ void Importer::once(QSet<QString>& seen, const QVariant& key, const QString& pat
     seen.insert(key.toString());
 }
 
-bool Importer::onAct(PermitFamily family, const Column& c, const QJsonObject& o, const QString& path,
-                     Query** list) {
-    const QVariant id = resolve(c, o, path);
-    if (id.isNull())
-        return false;
+Query& Importer::actList(PermitFamily family) {
     Query*& q = actQueries_[int(family)];
     if (!q) {
         q = CreatePermitList(family, cn_, &actLists_);
         SetPermitEntity(*q, pdmId_);
         q->open();
-    } else {
-        q->refresh();
     }
-    const Reference& ref = *c.ref;
-    locate(*q, Key(ref.idColumn), id, At(path, c.key), QStringLiteral("brak aktu na liście podmiotu"));
-    *list = q;
+    return *q;
+}
+
+bool Importer::onAct(PermitFamily family, const Column& c, const QJsonObject& o, const QString& path,
+                     Query** list) {
+    const QVariant id = resolve(c, o, path);
+    if (id.isNull())
+        return false;
+    Query& q = actList(family);
+    locate(q, Key(c.ref->idColumn), id, At(path, c.key), QStringLiteral("brak aktu na liście podmiotu"));
+    *list = &q;
     return true;
 }
 
@@ -325,45 +328,30 @@ int Importer::entity(const QJsonObject& o) {
 }
 
 void Importer::acts(const QJsonObject& entity) {
-    struct Family {
+    const struct {
         const char* key;
         PermitFamily family;
         const Node* node;
-        const char* table;
-        const char* prefix;
-        const char* condition;
+        const char* numberField;
+    } families[] = {
+        {"pozwolenia_powietrze", PermitFamily::PozwoleniaGp, &f_.permitGp, "pwgp_numer"},
+        {"pozwolenia_wodnoprawne", PermitFamily::PozwoleniaWp, &f_.permitWp, "pwp_numer"},
+        {"decyzje_skladowisk", PermitFamily::DecyzjeOdpd, &f_.approval, "dcodpd_numer"},
+        {"zezwolenia_odpady", PermitFamily::ZezwoleniaOdpd, &f_.wastePermit, "dcodpd_numer"},
     };
-    const Family families[] = {
-        {"pozwolenia_powietrze", PermitFamily::PozwoleniaGp, &f_.permitGp, "pozwolenia_gp", "pwgp", nullptr},
-        {"pozwolenia_wodnoprawne", PermitFamily::PozwoleniaWp, &f_.permitWp, "pozwolenia_wp", "pwp", nullptr},
-        {"decyzje_skladowisk", PermitFamily::DecyzjeOdpd, &f_.approval, "decyzje_odpd", "dcodpd",
-         "dcodpd_rdodpd_id = 100"},
-        {"zezwolenia_odpady", PermitFamily::ZezwoleniaOdpd, &f_.wastePermit, "decyzje_odpd", "dcodpd",
-         "dcodpd_rdodpd_id > 100"},
-    };
-    for (const Family& family : families) {
+    for (const auto& family : families) {
         const QJsonArray list = entity.value(Key(family.key)).toArray();
+        Query& q = actList(family.family);
         for (qsizetype i = 0; i < list.size(); ++i) {
             const QJsonObject act = list.at(i).toObject();
             const QString path = Item(QStringLiteral("podmiot.") + Key(family.key), i);
-            const QString p = Key(family.prefix);
-            QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TRIM(%2_numer) = ? AND %2_pdm_id = ?")
-                              .arg(Key(family.table), p);
-            if (family.condition)
-                sql += QStringLiteral(" AND ") + Key(family.condition);
-            QSqlQuery found = cn_.run(sql, {act.value(QStringLiteral("numer")).toString().trimmed(), pdmId_});
-            if (found.next() && found.value(0).toInt() > 0)
-                continue; // the entity has it already
-            Query* q = actQueries_.value(int(family.family));
-            if (!q) {
-                q = actQueries_[int(family.family)] = CreatePermitList(family.family, cn_, &actLists_);
-                SetPermitEntity(*q, pdmId_);
-                q->open();
-            }
+            // An act the entity has already keeps its own data.
+            if (q.locate(Key(family.numberField), act.value(QStringLiteral("numer")).toString().trimmed()))
+                continue;
             step(path, [&] {
-                q->append();
-                setInputs(*q, act, *family.node, path);
-                q->post();
+                q.append();
+                setInputs(q, act, *family.node, path);
+                q.post();
             });
         }
     }
