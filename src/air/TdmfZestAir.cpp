@@ -253,7 +253,7 @@ Decimal TdmfZestAir::MnoznikPozwolenia() const {
         int(qryInstDz_->fieldByName(QStringLiteral("ild_spwgp_id")).asInteger()));
 }
 
-bool TdmfZestAir::DodajSubstancje(int sotgId) {
+bool TdmfZestAir::DodajSubstancje(int sotgId, const std::function<void(Query&)>& fill) {
     Query& src = *qryZrWprSubst_;
     Query& ota = *qryOplTA_;
     if (!src.isActive() || src.recNo() < 0)
@@ -275,6 +275,8 @@ bool TdmfZestAir::DodajSubstancje(int sotgId) {
     ota.fieldByName(QStringLiteral("sotg_poz_wydr")).setValue(rate.value(2));
     ota.fieldByName(QStringLiteral("ota_jedn_staw_opl")).setDecimal(tableRate * MnoznikPozwolenia());
     try {
+        if (fill)
+            fill(ota);
         ota.post();
     } catch (const OperationAborted&) {
         ota.cancel();

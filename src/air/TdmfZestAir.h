@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 class Query;
 class TdmfZest;
@@ -40,7 +41,9 @@ public:
     // Adds the substance of a rate row (`so_tabela_g`) to the current source: the source is saved
     // first; the new row takes the rate times the installation's permit multiplier and is saved at
     // once. A refused save discards the row (a duplicate substance is reported first); false then.
-    bool DodajSubstancje(int sotgId);
+    // `fill`, when given, types the substance's values into the new row before it is saved (an
+    // imported statement file has them at hand), so that the row is written once.
+    bool DodajSubstancje(int sotgId, const std::function<void(Query&)>& fill = {});
     // "Przelicz": every substance of the current source takes the present rate of its rate row times
     // the multiplier of the installation's present status, and its fee anew; each row is saved, the
     // last one too, so that the totals follow. The current row stays current.

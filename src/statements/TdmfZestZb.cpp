@@ -456,6 +456,13 @@ void TdmfZestZb::PrzeliczSumy() {
     pokaz(z);
 }
 
+bool TdmfZestZb::PozycjaZTabelOplat(int spzzbId) {
+    for (const Agregacja& a : Agregacje())
+        if (a.spzzbId == spzzbId)
+            return true;
+    return false;
+}
+
 void TdmfZestZb::PobierzKwoty() {
     Query& summaries = *qryZZb_;
     Query& items = *qryZZbPoz_;

@@ -79,6 +79,10 @@ public:
     // Computes and stores the totals of the current summary from its stored items.
     void PrzeliczSumy();
 
+    // True when "Pobierz kwoty" fills the item of the template from the fee tables (false for the
+    // items only typed into).
+    static bool PozycjaZTabelOplat(int spzzbId);
+
 private:
     struct Zapisane {
         int zzbId = 0;

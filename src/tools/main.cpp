@@ -4,6 +4,7 @@
 #include "tools/DbCommands.h"
 #include "tools/RatesCommands.h"
 #include "tools/PrintCommands.h"
+#include "tools/StatementCommands.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -24,6 +25,9 @@ const char* const kUsage =
     "  ostoja-admin rates export ŚCIEŻKA ROK FOLDER\n"
     "  ostoja-admin rates import ŚCIEŻKA ROK FOLDER [--new]\n"
     "  ostoja-admin print ŚCIEŻKA NR_ZESTAWIENIA --out KATALOG [--voivodeship TERYT] [--replace]\n"
+    "  ostoja-admin statement list ŚCIEŻKA\n"
+    "  ostoja-admin statement export ŚCIEŻKA NUMER [--out PLIK]\n"
+    "  ostoja-admin statement import ŚCIEŻKA PLIK [--check]\n"
     "Hasło do serwera bazy danych: zmienna środowiskowa ISC_PASSWORD albo standardowe wejście.\n";
 
 } // namespace
@@ -39,6 +43,7 @@ int main(int argc, char* argv[]) {
         {QStringLiteral("show-config"), ShowConfigCommand},
         {QStringLiteral("rates"), RatesCommand},
         {QStringLiteral("print"), PrintCommand},
+        {QStringLiteral("statement"), StatementCommand},
     };
     QStringList args = app->arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {

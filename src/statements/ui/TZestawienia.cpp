@@ -1,11 +1,25 @@
 #include "statements/ui/TZestawienia.h"
 
+#include "platform/Messages.h"
 #include "platform/data/Connection.h"
+#include "platform/ui/DataCommand.h"
+#include "statementfile/StatementFileWriter.h"
+#include "statementfile/StatementImport.h"
 #include "statements/TdmfZest.h"
 #include "statements/ui/TZestawieniaPoz.h"
 
 #include <QAction>
+#include <QFile>
+#include <QFileDialog>
 #include <QMenu>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+
+const QString kFileFilter = QStringLiteral("Plik zestawienia (*.json);;Wszystkie pliki (*)");
+
+} // namespace
 
 TZestawienia::TZestawienia(QWidget* parent) : TZestawienia(MainConnection(), parent) {}
 
@@ -38,6 +52,78 @@ TZestawienia::TZestawienia(Connection& connection, QWidget* parent)
     CenteredFields =
         QStringList{QStringLiteral("rok_nazwa"), QStringLiteral("pr_nazwa"),   QStringLiteral("pdm_regon"),
                     QStringLiteral("z_dt_utw"),  QStringLiteral("rok_st_opl"), QStringLiteral("z_id")};
+
+    // Statement files: the current statement out, a file in as a new statement.
+    actEksportuj_ = new QAction(QStringLiteral("Eksportuj do pliku…"), this);
+    actEksportuj_->setObjectName(QStringLiteral("actEksportuj"));
+    actImportuj_ = new QAction(QStringLiteral("Importuj z pliku…"), this);
+    actImportuj_->setObjectName(QStringLiteral("actImportuj"));
+    for (QAction* a : {actEksportuj_, actImportuj_})
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    ksiegaMenu()->addSeparator();
+    ksiegaMenu()->addActions({actEksportuj_, actImportuj_});
+    connect(actEksportuj_, &QAction::triggered, this, [this] { exportToFile(); });
+    connect(actImportuj_, &QAction::triggered, this, [this] { importFromFile(); });
+    auto followCurrent = [this, q] { actEksportuj_->setEnabled(q->isActive() && q->recNo() >= 0); };
+    connect(q, &Query::currentChanged, this, followCurrent);
+    connect(q, &Query::dataSetChanged, this, followCurrent);
+    followCurrent();
+}
+
+void TZestawienia::exportToFile() {
+    Query& q = *dm_->qryZest();
+    if (!q.isActive() || q.recNo() < 0 || q.fieldByName(QStringLiteral("z_id")).isNull())
+        return;
+    const int zId = int(q.fieldByName(QStringLiteral("z_id")).asInteger());
+    QString name = QStringLiteral("Zestawienie %1 %2 %3.json")
+                       .arg(q.fieldByName(QStringLiteral("pdm_nazwa")).asString().trimmed(),
+                            q.fieldByName(QStringLiteral("rok_nazwa")).asString(),
+                            q.fieldByName(QStringLiteral("pr_nazwa")).asString().trimmed());
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Eksportuj zestawienie do pliku"),
+                                                      folder + QLatin1Char('/') + name, kFileFilter);
+    if (path.isEmpty())
+        return;
+    QByteArray file;
+    if (!RunDataCommand([&] { file = ExportStatement(dm_->connection(), zId); }))
+        return;
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size() || !out.commit()) {
+        AppMessages().error(QStringLiteral("Nie można zapisać pliku %1: %2").arg(path, out.errorString()));
+        return;
+    }
+    AppMessages().information(QStringLiteral("Zestawienie zapisano w pliku %1.").arg(path));
+}
+
+void TZestawienia::importFromFile() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Importuj zestawienie z pliku"),
+                                                      folder, kFileFilter);
+    if (path.isEmpty())
+        return;
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) {
+        AppMessages().error(QStringLiteral("Nie można odczytać pliku %1: %2").arg(path, in.errorString()));
+        return;
+    }
+    const StatementImportResult result = ImportStatement(dm_->connection(), in.readAll());
+    if (!result.ok()) {
+        AppMessages().error(
+            QStringLiteral("Zestawienia z pliku %1 nie zaimportowano; baza danych pozostała bez zmian.\n%2")
+                .arg(path, result.error));
+        return;
+    }
+    Query& q = *dm_->qryZest();
+    RunDataCommand([&] {
+        if (q.isActive())
+            q.refresh();
+        else
+            q.open();
+        q.locate(QStringLiteral("z_id"), result.zId);
+    });
+    AppMessages().information(
+        QStringLiteral("Zaimportowano zestawienie z pliku %1 (Nr sys. %2).").arg(path).arg(result.zId));
 }
 
 void TZestawienia::actDodajExecute() {

@@ -8,7 +8,8 @@ class TdmfZest;
 // The register of statements: a child window of the main window over the statement list of its own
 // statement data module. "&Dodaj" and "&Popraw" (and a double click) open the statement window
 // (TZestawieniaPoz) on a new or the current statement; "&Usuń" deletes the statement with all its
-// content after the question.
+// content after the question. "Eksportuj do pliku…" writes the current statement as a statement file
+// and "Importuj z pliku…" brings one in as a new statement (see statementfile/).
 class TZestawienia : public TbcKsiegaEF {
     Q_OBJECT
 public:
@@ -16,11 +17,18 @@ public:
     explicit TZestawienia(Connection& connection, QWidget* parent = nullptr);
 
     TdmfZest* dmfZest() const { return dm_; }
+    QAction* actEksportuj() const { return actEksportuj_; }
+    QAction* actImportuj() const { return actImportuj_; }
 
 protected:
     void actDodajExecute() override;
     void actPoprawExecute() override;
 
 private:
+    void exportToFile();
+    void importFromFile();
+
     TdmfZest* dm_;
+    QAction* actEksportuj_ = nullptr;
+    QAction* actImportuj_ = nullptr;
 };
