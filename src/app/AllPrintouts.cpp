@@ -1,10 +1,17 @@
 #include "app/AllPrintouts.h"
 
 // Each family adds its include and its registration call here.
+#include "print/StatementPrintouts.h"
+#include "waste/PrtOdpady.h"
+#include "water/PrtPoborWody.h"
+#include "water/PrtScieki.h"
 
 void RegisterAllStatementPrintouts() {
     static bool registered = false;
     if (registered)
         return;
     registered = true;
+    RegisterStatementPrintouts(&AddWaterWithdrawalPrintouts);
+    RegisterStatementPrintouts(&AddSewagePrintouts);
+    RegisterStatementPrintouts(&AddWastePrintouts);
 }
