@@ -9,6 +9,7 @@
 #include "platform/report/GoldenText.h"
 #include "platform/report/ReportRenderer.h"
 #include "print/StatementPrintouts.h"
+#include "statements/StatementHead.h"
 #include "statements/TdmfZest.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestDatabase.h"
@@ -62,13 +63,8 @@ std::unique_ptr<TbcPrint> TestWastePrintouts::make(const QString& which) {
     if (which == QLatin1String("zal5")) {
         auto p = std::make_unique<TprtZal5Nag>(cn());
         p->SetZestawienie(5001);
-        TrPodmiot podmiot;
-        podmiot.nazwa = QStringLiteral("Zakład Wodociągów i Kanalizacji „Łowicz” Sp. z o.o.");
-        podmiot.adres = QStringLiteral("99-400 Łowicz, ul. Wodna 5");
-        podmiot.regon = QStringLiteral("750148262");
-        podmiot.telefonFaks = QStringLiteral("46 837 12 34");
-        p->SetPodmiot(podmiot);
-        p->SetRokPolrocze(QStringLiteral("2012"), QStringLiteral("I półrocze"));
+        // The entity, year and half-year as the statement names them.
+        SetStatementHead(*p, cn(), 5001);
         return p;
     }
     if (which == QLatin1String("gminy"))

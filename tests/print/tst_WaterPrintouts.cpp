@@ -10,6 +10,7 @@
 #include "platform/report/GoldenText.h"
 #include "platform/report/ReportRenderer.h"
 #include "print/StatementPrintouts.h"
+#include "statements/StatementHead.h"
 #include "statements/TdmfZest.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestDatabase.h"
@@ -64,13 +65,8 @@ MakePrintout Annex4(int zId) {
     return [zId](Connection& cn) {
         auto p = std::make_unique<TprtZal4Nag>(cn);
         p->SetZestawienie(zId);
-        TrPodmiot podmiot;
-        podmiot.nazwa = QStringLiteral("Zakład Wodociągów i Kanalizacji „Łowicz” Sp. z o.o.");
-        podmiot.adres = QStringLiteral("99-400 Łowicz, ul. Wodna 5");
-        podmiot.regon = QStringLiteral("750148262");
-        podmiot.telefonFaks = QStringLiteral("46 837 12 34");
-        p->SetPodmiot(podmiot);
-        p->SetRokPolrocze(QStringLiteral("2012"), QStringLiteral("I półrocze"));
+        // The entity, year and half-year as the statement names them.
+        SetStatementHead(*p, cn, zId);
         return std::unique_ptr<TbcPrint>(std::move(p));
     };
 }
