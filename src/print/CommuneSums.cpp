@@ -5,11 +5,12 @@
 
 QString CommuneSumsSql(const CommuneSumsSource& source) {
     // PXW_PLK sorts Polish letters where the alphabet has them (the bytes of WIN1250 do not).
-    return QStringLiteral("SELECT gm_id, TRIM(gm_nazwa) || COALESCE(' (' || TRIM(rjt_skrot) || ')', '') AS gmina, "
-                          "SUM(%1) AS kwota FROM %2 INNER JOIN gminy ON gm_id = %3 "
-                          "LEFT OUTER JOIN rodzaje_jednostek_teryt ON rjt_id = gm_rjt_id "
-                          "WHERE %4 = :z_id GROUP BY gm_id, gm_nazwa, rjt_skrot, rjt_lp "
-                          "ORDER BY gm_nazwa COLLATE PXW_PLK, rjt_lp, gm_id")
+    return QStringLiteral(
+               "SELECT gm_id, TRIM(gm_nazwa) || COALESCE(' (' || TRIM(rjt_skrot) || ')', '') AS gmina, "
+               "SUM(%1) AS kwota FROM %2 INNER JOIN gminy ON gm_id = %3 "
+               "LEFT OUTER JOIN rodzaje_jednostek_teryt ON rjt_id = gm_rjt_id "
+               "WHERE %4 = :z_id GROUP BY gm_id, gm_nazwa, rjt_skrot, rjt_lp "
+               "ORDER BY gm_nazwa COLLATE PXW_PLK, rjt_lp, gm_id")
         .arg(source.amount, source.rows, source.commune, source.statement);
 }
 
@@ -29,11 +30,11 @@ ReportLayout TprtCommuneSums::layout() const {
     ReportLayout l;
     ReportParts::AddHeaderLines(l);
     const ReportColumns cols{{12, 98, 80}};
-    TableParts::AddNumberedHeadings(l, cols, {QStringLiteral("Lp."), QStringLiteral("Gmina"), sumHeading_}, 14);
-    l.addBand(BandKind::Detail, 6).cells =
-        TableParts::Row(cols,
-                        {QStringLiteral("[LINE#]"), QStringLiteral("[GMINA]"), QStringLiteral("[KWOTA]")},
-                        {TableParts::Centre, TableParts::Left, TableParts::Right});
+    TableParts::AddNumberedHeadings(l, cols, {QStringLiteral("Lp."), QStringLiteral("Gmina"), sumHeading_},
+                                    14);
+    l.addBand(BandKind::Detail, 6).cells = TableParts::Row(
+        cols, {QStringLiteral("[LINE#]"), QStringLiteral("[GMINA]"), QStringLiteral("[KWOTA]")},
+        {TableParts::Centre, TableParts::Left, TableParts::Right});
     TableParts::AddTotal(l, cols, QStringLiteral("KWOTA"));
     ReportParts::AddPageFooter(l);
     return l;
