@@ -4,6 +4,10 @@
 #include "air/PrtAir.h"
 #include "print/StatementPrintouts.h"
 #include "statements/PrtZestZb.h"
+#include "print/StatementPrintouts.h"
+#include "waste/PrtOdpady.h"
+#include "water/PrtPoborWody.h"
+#include "water/PrtScieki.h"
 
 void RegisterAllStatementPrintouts() {
     static bool registered = false;
@@ -12,4 +16,7 @@ void RegisterAllStatementPrintouts() {
     registered = true;
     RegisterStatementPrintouts(&AddSummaryPrintouts);
     RegisterStatementPrintouts(&AddAirPrintouts);
+    RegisterStatementPrintouts(&AddWaterWithdrawalPrintouts);
+    RegisterStatementPrintouts(&AddSewagePrintouts);
+    RegisterStatementPrintouts(&AddWastePrintouts);
 }

@@ -100,7 +100,8 @@ void AddHeaderLines(ReportLayout& layout) {
         TextCell(2 * third, 0, third, 4, QStringLiteral("[HdrLn3]"), Qt::AlignRight | Qt::AlignTop, font));
 }
 
-void AddFormHead(ReportLayout& layout, const QString& listTitle, const QString& formTitle) {
+void AddFormHead(ReportLayout& layout, const QString& listTitle, const QString& formTitle,
+                 const FormHeadTexts& texts) {
     const double width = layout.contentWidth();
     const ReportFont bold{9, true, false};
     ReportBand& list = layout.addBand(BandKind::Title, 12);
@@ -109,13 +110,12 @@ void AddFormHead(ReportLayout& layout, const QString& listTitle, const QString& 
     const double yearWidth = 40;
     title.cells.push_back(
         TextCell(0, 0, width - yearWidth, 12, formTitle, Qt::AlignLeft | Qt::AlignVCenter, bold, AllBorders));
-    title.cells.push_back(TextCell(width - yearWidth, 0, yearWidth, 12,
-                                   QStringLiteral("rok: [Rok]\n[Polrocze]"), Qt::AlignLeft | Qt::AlignVCenter,
-                                   ReportFont{9, false, false}, AllBorders));
+    title.cells.push_back(
+        TextCell(width - yearWidth, 0, yearWidth, 12, texts.year + QStringLiteral("[Rok]\n[Polrocze]"),
+                 Qt::AlignLeft | Qt::AlignVCenter, ReportFont{9, false, false}, AllBorders));
     ReportBand& entity = layout.addBand(BandKind::Title, 6);
-    entity.cells.push_back(TextCell(0, 0, width, 6,
-                                    QStringLiteral("Podmiot Podmiot korzystający ze środowiska "),
-                                    Qt::AlignCenter, ReportFont{9, false, true}, AllBorders));
+    entity.cells.push_back(
+        TextCell(0, 0, width, 6, texts.entity, Qt::AlignCenter, ReportFont{9, false, true}, AllBorders));
     const double half = width / 2;
     const ReportFont normal{9, false, false};
     ReportBand& name = layout.addBand(BandKind::Title, 7);

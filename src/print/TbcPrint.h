@@ -74,13 +74,20 @@ private:
 
 // Pieces shared by every layout.
 namespace ReportParts {
+// The texts in which the heads of the annex forms differ: the caption over the entity and the
+// label before the year.
+struct FormHeadTexts {
+    QString entity = QStringLiteral("Podmiot Podmiot korzystający ze środowiska ");
+    QString year = QStringLiteral("rok: ");
+};
 // The header band: HdrLn1 to HdrLn3 side by side at the top of every page.
 void AddHeaderLines(ReportLayout& layout);
 // The head of an annex form, printed once: the list's title centred, the framed title row with
 // "rok: " and the year and half-year on its right, the italic entity caption and the entity's
 // name, address, REGON and telephone/fax in framed cells that grow with their texts (variables
 // Rok, Polrocze, PdmNazwa, PdmAdres, PdmRegon, PdmTelFaks).
-void AddFormHead(ReportLayout& layout, const QString& listTitle, const QString& formTitle);
+void AddFormHead(ReportLayout& layout, const QString& listTitle, const QString& formTitle,
+                 const FormHeadTexts& texts = {});
 // Column headings repeated on every page.
 void AddColumnHeadings(ReportLayout& layout, const ReportColumns& columns, const QStringList& headings,
                        double height = 8);

@@ -16,8 +16,6 @@ namespace {
 // Text is measured at a fixed resolution so that the pages are the same whatever the device.
 constexpr double MeasureDpi = 720.0;
 constexpr double MmPerInch = 25.4;
-// Room between a cell's frame and its text.
-constexpr double CellPadding = 0.6;
 
 const QRegularExpression& NamePattern() {
     static const QRegularExpression pattern(QStringLiteral("\\[([^\\[\\]]+)\\]"));
@@ -35,6 +33,7 @@ private:
         Query* dataSet = nullptr; // detail data set of the band being printed
         int groupStart = 0;       // first main row of the current group
         int row = -1;             // current main row
+        bool rowsDone = false;    // past the last main row (summary bands)
     };
 
     void printBand(const ReportBand& band);
@@ -81,7 +80,10 @@ QString Preparer::fieldText(Query* query, const QString& name, bool* found) cons
     if (!field)
         return QString();
     *found = true;
-    const int row = query == data_.main ? scope_.row : query->recNo();
+    int row = query->recNo();
+    // A band printed before the rows (a title) reads the main data set's first row.
+    if (query == data_.main)
+        row = scope_.row < 0 && !scope_.rowsDone ? 0 : scope_.row;
     if (row < 0 || row >= query->recordCount())
         return QString();
     return query->textAt(row, *field);
@@ -158,9 +160,9 @@ std::vector<PreparedCell> Preparer::layoutBand(const ReportBand& band, double to
         out.font = cell.font;
         out.wordWrap = cell.wordWrap;
         out.band = band.kind;
-        const double needed = MeasureTextHeight(layout_.fontFamily, cell.font, cell.width - 2 * CellPadding,
-                                                out.text, cell.wordWrap) +
-                              2 * CellPadding;
+        const double needed = MeasureTextHeight(layout_.fontFamily, cell.font,
+                                                cell.width - 2 * ReportCellPadding, out.text, cell.wordWrap) +
+                              2 * ReportCellPadding;
         const double cellHeight = std::max(cell.height, needed);
         out.rect = QRectF(layout_.margins.left() + cell.x, top + cell.y, cell.width, cellHeight);
         bandHeight = std::max(bandHeight, cell.y + cellHeight);
@@ -221,6 +223,8 @@ void Preparer::printBand(const ReportBand& band) {
         if (!emptyPage) {
             finishPage();
             newPage();
+            for (const ReportBand& head : band.headOnNewPage)
+                printBand(head);
             cells = layoutBand(band, y_, &h);
         }
     }
@@ -276,6 +280,7 @@ PreparedReport Preparer::run() {
                 printBand(*b);
     }
     scope_.row = -1;
+    scope_.rowsDone = true;
     scope_.groupStart = 0;
     for (const ReportBand* b : bands(BandKind::Summary))
         printBand(*b);

@@ -55,6 +55,9 @@ struct ReportData {
 // band does not fit; page header and column header on every page, page footer at the bottom.
 PreparedReport PrepareReport(const ReportLayout& layout, const ReportData& data);
 
+// Room in millimetres between a cell's frame and its text.
+inline constexpr double ReportCellPadding = 0.6;
+
 // Height in millimetres that a text needs in a cell of the given width.
 double MeasureTextHeight(const QString& fontFamily, const ReportFont& font, double width, const QString& text,
                          bool wordWrap);

@@ -10,8 +10,9 @@
 
 // A printout described as data: the page, and bands of cells whose texts name the values to print.
 // Lengths are millimetres. A cell's text is literal except for names in brackets: "[NAZWA]" is a
-// field of the row being printed (of the band's data set, then of the main data set) or else a
-// variable; "[SUM(KWOTA)]" the sum of a main data set's field over the group or the whole report;
+// field of the row being printed (of the band's data set, then of the main data set; in a title,
+// of the main data set's first row) or else a variable; "[SUM(KWOTA)]" the
+// sum of a main data set's field over the group or the whole report;
 // "[LINE#]" the running number of the row; "[PAGE#]" and "[TOTALPAGES#]" the page number and the
 // page count. An unknown name prints empty.
 
@@ -67,6 +68,9 @@ struct ReportBand {
     QString dataSet;
     // Group header or footer: the field of the main data set whose change starts a new group.
     QString groupBy;
+    // Detail band of a table's rows: the table's head, printed again at the top of a new page when
+    // the rows continue there.
+    std::vector<ReportBand> headOnNewPage;
 };
 
 struct ReportLayout {

@@ -9,8 +9,10 @@
 #include "platform/ui/DataSourceLink.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/IdComboBinding.h"
+#include "print/ui/TbcPrintDlg.h"
 #include "statements/TdmfZest.h"
 #include "statements/ui/StatementContentWindows.h"
+#include "waste/PrtOdpady.h"
 #include "waste/TdmfZestOdpady.h"
 #include "waste/ui/TOdpadySkladowe.h"
 #include "waste/ui/TSklOdpdNag.h"
@@ -29,6 +31,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace {
 
@@ -95,13 +99,18 @@ TOplatyOdpady::TOplatyOdpady(QWidget* parent)
     AddSaveAndCancel(masterCommands(), tbMaster(), QStringLiteral("P&ost"),
                      QStringLiteral("Zapisz w bazie danych"), QStringLiteral("&Cancel"),
                      QStringLiteral("Anuluj zmiany "));
-    // The printouts come with the printing of the waste annex; until then their entries are disabled.
-    for (const auto& [caption, hint] :
-         {std::pair{QStringLiteral("Nagłówek Załącznika Nr 5"),
-                    QStringLiteral("Wydruk nagłówka Załącznika Nr 5")},
-          std::pair{QStringLiteral("Tabela A"), QString()},
-          std::pair{QStringLiteral("Suma opłat w poszczególnych gminach"), QString()}})
-        btnMPrint()->addPrintout(caption, hint)->setEnabled(false);
+    for (const auto& [caption, hint, which] :
+         {std::tuple{QStringLiteral("Nagłówek Załącznika Nr 5"),
+                     QStringLiteral("Wydruk nagłówka Załącznika Nr 5"), WastePrintout::Zal5Nag},
+          std::tuple{QStringLiteral("Tabela A"), QString(), WastePrintout::TabelaA},
+          std::tuple{QStringLiteral("Suma opłat w poszczególnych gminach"), QString(),
+                     WastePrintout::TabelaAGm}})
+        connect(btnMPrint()->addPrintout(caption, hint), &QAction::triggered, this, [this, which] {
+            std::unique_ptr<TbcPrint> printout;
+            if (odpady_ && commitEditors() &&
+                RunDataCommand([&] { printout = MakeWastePrintout(*odpady_, which); }) && printout)
+                ShowPrintDialog(std::move(printout), this);
+        });
     btnMPrint()->showButton();
 
     // --- the site's data, then the waste pages under their strip

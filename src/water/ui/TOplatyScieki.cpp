@@ -13,7 +13,9 @@
 #include "platform/ui/DataSourceLink.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/IdComboBinding.h"
+#include "print/ui/TbcPrintDlg.h"
 #include "statements/TdmfZest.h"
+#include "water/PrtScieki.h"
 #include "water/SewageDischarge.h"
 
 #include <QAction>
@@ -45,8 +47,17 @@ QLineEdit* BoundEdit(QWidget* parent, DataSource& source, const QString& field, 
     return edit;
 }
 
-void AddDisabledPrintout(PrintDropDown* button, const QString& caption) {
-    button->addPrintout(caption)->setEnabled(false);
+// Adds a print entry: what is being typed in the window is taken in, then the printout opens for
+// the current rows when they have what it needs.
+template <class Window>
+void AddPrintout(PrintDropDown* button, const QString& caption, Window* window, SewageDischarge& sewage,
+                 SewagePrintout which) {
+    QObject::connect(button->addPrintout(caption), &QAction::triggered, window, [window, &sewage, which] {
+        std::unique_ptr<TbcPrint> printout;
+        if (window->commitEditors() &&
+            RunDataCommand([&] { printout = MakeSewagePrintout(sewage, which); }) && printout)
+            ShowPrintDialog(std::move(printout), window);
+    });
     button->showButton();
 }
 
@@ -73,13 +84,21 @@ TOplatyScieki::TOplatyScieki(SewageDischarge& sewage, QWidget* parent)
     masterCommands().fillToolBar(tbMaster());
     masterCommands().setSearchAvailable(false);
     masterCommands().actSearch->setVisible(false);
-    for (const char* caption :
-         {"Załącznik nr 4 - Nagłówek", "Tabela A - Nagłówek", "Tabela A",
-          "Tabela A - Suma opłat w poszczególnych gminach", "Tabela B - Nagłówek", "Tabela B",
-          "Tabela B - Suma opłat w poszczególnych gminach", "Tabela C - Nagłówek",
-          "Tabela C - Suma opłat w poszczególnych gminach", "Tabela D - Nagłówek", "Tabela D",
-          "Tabela D - Suma opłat w poszczególnych gminach"})
-        AddDisabledPrintout(btnMPrint(), QString::fromUtf8(caption));
+    const std::pair<const char*, SewagePrintout> printouts[] = {
+        {"Załącznik nr 4 - Nagłówek", SewagePrintout::Zal4Nag},
+        {"Tabela A - Nagłówek", SewagePrintout::TabelaANag},
+        {"Tabela A", SewagePrintout::TabelaA},
+        {"Tabela A - Suma opłat w poszczególnych gminach", SewagePrintout::TabelaAGm},
+        {"Tabela B - Nagłówek", SewagePrintout::TabelaBNag},
+        {"Tabela B", SewagePrintout::TabelaB},
+        {"Tabela B - Suma opłat w poszczególnych gminach", SewagePrintout::TabelaBGm},
+        {"Tabela C - Nagłówek", SewagePrintout::TabelaCNag},
+        {"Tabela C - Suma opłat w poszczególnych gminach", SewagePrintout::TabelaCGm},
+        {"Tabela D - Nagłówek", SewagePrintout::TabelaDNag},
+        {"Tabela D", SewagePrintout::TabelaD},
+        {"Tabela D - Suma opłat w poszczególnych gminach", SewagePrintout::TabelaDGm}};
+    for (const auto& [caption, which] : printouts)
+        AddPrintout(btnMPrint(), QString::fromUtf8(caption), this, sewage_, which);
 
     pnlOdbiornik_ = buildReceiverPanel();
     detailLayout()->insertWidget(1, pnlOdbiornik_);
@@ -96,7 +115,7 @@ TOplatyScieki::TOplatyScieki(SewageDischarge& sewage, QWidget* parent)
     grdD()->addColumn(QStringLiteral("kta_id"), QStringLiteral("Nr sys."));
     grdD()->setInPlaceEditing(false);
     connect(grdD(), &QAbstractItemView::doubleClicked, this, [this] { actDPoprawExecute(); });
-    AddDisabledPrintout(btnDPrint(), QStringLiteral("Tabela A"));
+    AddPrintout(btnDPrint(), QStringLiteral("Tabela A"), this, sewage_, SewagePrintout::TabelaA);
 
     pcDetail()->addTab(buildCoolingPage(), QStringLiteral("Wody chłodnicze"));
     rainCommands_ = nullptr;
@@ -209,7 +228,7 @@ QWidget* TOplatyScieki::buildRainPage() {
                                  QStringLiteral("Przelicz opłaty ponownie "), QKeySequence());
     bar->addAction(actPrzeliczOR_);
     auto* print = new PrintDropDown(QStringLiteral("Wydruki z Księgi"), bar);
-    AddDisabledPrintout(print, QStringLiteral("Tabela C"));
+    AddPrintout(print, QStringLiteral("Tabela C"), this, sewage_, SewagePrintout::TabelaC);
     connect(rainCommands_->actDodaj, &QAction::triggered, this,
             [this] { rainCommands_->run([this] { sewage_.DodajOplatyOR(); }); });
     connect(rainCommands_->actPopraw, &QAction::triggered, this, [this] {
@@ -401,7 +420,7 @@ TScOplZaWskTA::TScOplZaWskTA(SewageDischarge& sewage, QWidget* parent)
     btnGeneruj_->setObjectName(QStringLiteral("btnGeneruj"));
     btnGeneruj_->setToolTip(QStringLiteral("Generuj opłaty dla poszczególnych wskaźników"));
     masterForm()->addRow(btnGeneruj_);
-    AddDisabledPrintout(btnMPrint(), QStringLiteral("Tabela A"));
+    AddPrintout(btnMPrint(), QStringLiteral("Tabela A"), this, sewage_, SewagePrintout::TabelaA);
 
     DataGrid* g = grdD();
     g->addColumn(QStringLiteral("wtasc_nazwa"), QStringLiteral("Wskaźnik"), ColumnReadOnly);

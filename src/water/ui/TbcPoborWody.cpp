@@ -13,7 +13,9 @@
 #include "platform/ui/DataSourceLink.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/IdComboBinding.h"
+#include "print/ui/TbcPrintDlg.h"
 #include "statements/TdmfZest.h"
+#include "water/PrtPoborWody.h"
 #include "water/WaterWithdrawal.h"
 
 #include <QAction>
@@ -288,15 +290,20 @@ void TbcPoborWody::choosePermit(int n) {
     });
 }
 
+void TbcPoborWody::DrukujUjecie() {
+    std::unique_ptr<TprtPoborWody> printout;
+    if (commitEditors() && RunDataCommand([&] { printout = MakeIntakePrintout(water_); }) && printout)
+        ShowPrintDialog(std::move(printout), this);
+}
+
 TPoborWodyPodz::TPoborWodyPodz(WaterWithdrawal& water, QWidget* parent)
     : TbcPoborWody(water, kTuwPodziemna, parent) {
     setObjectName(QStringLiteral("TPoborWodyPodz"));
     setWindowTitle(QStringLiteral("Pobór wody podziemnej"));
     lblDetail()->setText(QStringLiteral("Ujęcie wody podziemnej"));
-    btnMPrint()
-        ->addPrintout(QStringLiteral("Pobor wody podziemnej"),
-                      QStringLiteral("Wydruk Tabeli A - pobór wody podziemnej"))
-        ->setEnabled(false);
+    actDruk_ = btnMPrint()->addPrintout(QStringLiteral("Pobor wody podziemnej"),
+                                        QStringLiteral("Wydruk Tabeli A - pobór wody podziemnej"));
+    connect(actDruk_, &QAction::triggered, this, &TbcPoborWody::DrukujUjecie);
     btnMPrint()->showButton();
 }
 
@@ -305,7 +312,8 @@ TPoborWodyPow::TPoborWodyPow(WaterWithdrawal& water, QWidget* parent)
     setObjectName(QStringLiteral("TPoborWodyPow"));
     setWindowTitle(QStringLiteral("Pobór wody powierzchniowej śródlądowej"));
     lblDetail()->setText(QStringLiteral("Ujęcie wody powierzchniowej śródlądowej"));
-    btnMPrint()->addPrintout(QStringLiteral("Pobór wody powierzchniowej"))->setEnabled(false);
+    actDruk_ = btnMPrint()->addPrintout(QStringLiteral("Pobór wody powierzchniowej"));
+    connect(actDruk_, &QAction::triggered, this, &TbcPoborWody::DrukujUjecie);
     btnMPrint()->showButton();
 }
 

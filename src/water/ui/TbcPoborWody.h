@@ -24,6 +24,11 @@ public:
     // Binds the intake list and the type's fee list.
     void BindDataSets();
 
+    // The print entry: saves the pending changes of the fee row and the intake, then opens the table
+    // of the current intake (nothing without one).
+    QAction* actDruk() const { return actDruk_; }
+    void DrukujUjecie();
+
 protected:
     void actMDodajExecute() override;
     void actMPoprawExecute() override;
@@ -39,6 +44,9 @@ private:
     QTabWidget* pcDane_;
     QAction* actWspRozn_;
     QAction* actGenerujOplaty_;
+
+protected:
+    QAction* actDruk_ = nullptr;
 };
 
 // "Pobór wody podziemnej".

@@ -8,6 +8,8 @@
 #include "forms/ui/PrintDropDown.h"
 #include "platform/data/Connection.h"
 #include "platform/ui/DataGrid.h"
+#include "print/TbcPrint.h"
+#include "print/ui/TbcPrintDlg.h"
 #include "statements/TdmfZest.h"
 #include "statements/ui/StatementContentWindows.h"
 #include "support/ScriptedMessages.h"
@@ -55,6 +57,7 @@ private slots:
 
     void registeredOnTheWasteButton();
     void captionsAndPrintEntries();
+    void printEntryOpensTheSitesTable();
     void pagesFollowTheCommune();
     void pickerYearIsTheRateYear();
     void duplicateTypeIsShown();
@@ -174,15 +177,32 @@ void TestTOplatyOdpady::captionsAndPrintEntries() {
     QCOMPARE(w->masterCommands().actPost->text(), QStringLiteral("P&ost"));
     QCOMPARE(w->masterCommands().actCancel->toolTip(), QStringLiteral("Anuluj zmiany "));
     QCOMPARE(w->commandsW().actAUUsun->text(), QStringLiteral("Usuń"));
-    // The printouts are listed, disabled until they are built.
+    // The printouts are listed and available.
     QVERIFY(w->btnMPrint()->isShown());
     QStringList entries;
     for (QAction* a : w->btnMPrint()->printMenu()->actions()) {
         entries << a->text();
-        QVERIFY(!a->isEnabled());
+        QVERIFY(a->isEnabled());
     }
     QCOMPARE(entries,
              QStringList({"Nagłówek Załącznika Nr 5", "Tabela A", "Suma opłat w poszczególnych gminach"}));
+}
+
+void TestTOplatyOdpady::printEntryOpensTheSitesTable() {
+    addSite();
+    TOplatyOdpady* w = openWindow();
+    const QList<QAction*> entries = w->btnMPrint()->printMenu()->actions();
+    QString caption;
+    bool preview = false;
+    QVERIFY(WhenModal<TbcPrintDlg>(
+        [&](TbcPrintDlg& dlg) {
+            caption = dlg.printout().caption();
+            preview = dlg.btnPreview()->isEnabled();
+            dlg.close();
+        },
+        [&] { entries.at(1)->trigger(); }));
+    QCOMPARE(caption, QStringLiteral("Tabela A"));
+    QVERIFY(preview);
 }
 
 void TestTOplatyOdpady::pagesFollowTheCommune() {

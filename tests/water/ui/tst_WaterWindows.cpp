@@ -1,5 +1,5 @@
 // The water and sewage windows on a filled statement: the commands each list hides or adds, the
-// printouts present but not yet available, an intake added through its record window with its fee
+// print entries opening their printouts, an intake added through its record window with its fee
 // rows, the code dialog refusing a code outside the list and a change of a code that has fees, and
 // the registration behind the statement window's buttons.
 
@@ -7,6 +7,8 @@
 #include "forms/ui/TbcDictItem.h"
 #include "platform/Decimal.h"
 #include "platform/data/Query.h"
+#include "print/TbcPrint.h"
+#include "print/ui/TbcPrintDlg.h"
 #include "statements/TdmfZest.h"
 #include "statements/ui/StatementContentWindows.h"
 #include "support/ScriptedMessages.h"
@@ -113,7 +115,10 @@ void TestWaterWindows::intakeWindows() {
     const QList<QAction*> prints = w->btnMPrint()->printMenu()->actions();
     QCOMPARE(prints.size(), 1);
     QCOMPARE(prints.first()->text(), printout);
-    QVERIFY(!prints.first()->isEnabled());
+    QVERIFY(prints.first()->isEnabled());
+    // No intake: the entry opens nothing.
+    prints.first()->trigger();
+    QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(w->pcDane()->tabText(0), QStringLiteral("Dane ujęcia"));
     QCOMPARE(w->pcDane()->tabText(1), QStringLiteral("Jakość pobranej wody"));
     // No intake: nothing to edit below.
@@ -186,7 +191,22 @@ void TestWaterWindows::sewageWindowCommands() {
     QCOMPARE(prints.size(), 12);
     QCOMPARE(prints.first()->text(), QStringLiteral("Załącznik nr 4 - Nagłówek"));
     for (QAction* a : prints)
-        QVERIFY(!a->isEnabled());
+        QVERIFY(a->isEnabled());
+    // "Tabela A" opens the dialog of the current code's table; without indicator fees it has nothing
+    // to preview.
+    w.show();
+    QString caption;
+    bool preview = false;
+    QVERIFY(WhenModal<TbcPrintDlg>(
+        [&](TbcPrintDlg& dlg) {
+            caption = dlg.printout().caption();
+            preview = dlg.btnPreview()->isEnabled();
+            dlg.close();
+        },
+        [&] { prints.at(2)->trigger(); }));
+    QCOMPARE(caption, QStringLiteral("Tabela A"));
+    QVERIFY(!preview);
+    w.hide();
     // The rain rows are generated and recomputed, never deleted or searched.
     QVERIFY(!w.rainCommands().actAUUsun->isVisible());
     QVERIFY(!w.rainCommands().actSearch->isVisible());
