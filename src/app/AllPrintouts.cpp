@@ -4,7 +4,6 @@
 #include "air/PrtAir.h"
 #include "print/StatementPrintouts.h"
 #include "statements/PrtZestZb.h"
-#include "print/StatementPrintouts.h"
 #include "waste/PrtOdpady.h"
 #include "water/PrtPoborWody.h"
 #include "water/PrtScieki.h"
