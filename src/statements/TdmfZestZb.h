@@ -10,6 +10,7 @@
 #include <array>
 #include <utility>
 
+class Connection;
 class TdmfZest;
 
 // What an item of a collective summary is, decided by its template's printed number.
@@ -78,6 +79,10 @@ public:
 
     // Computes and stores the totals of the current summary from its stored items.
     void PrzeliczSumy();
+
+    // The amounts that "Pobierz kwoty" writes for the statement's fees in the voivodeship, by
+    // template key in the order of the form's lines; read only, nothing is written.
+    static QList<std::pair<int, Decimal>> KwotyZTabel(Connection& cn, int zId, int wojId);
 
 private:
     struct Zapisane {
