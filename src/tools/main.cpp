@@ -2,6 +2,7 @@
 
 #include "tools/ConfigCommands.h"
 #include "tools/DbCommands.h"
+#include "tools/StatementToolCommands.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -19,6 +20,8 @@ const char* const kUsage =
     "  ostoja-admin encrypt-password\n"
     "  ostoja-admin write-ini ŚCIEŻKA [--embedded] [--host H] [--port P] --database D [--user U]\n"
     "  ostoja-admin show-config ŚCIEŻKA [--reveal]\n"
+    "  ostoja-admin statement-copy ŚCIEŻKA NR_ZESTAWIENIA [--rate-year ROK] [--host H] [--port P] [--user U]\n"
+    "  ostoja-admin statement-check ŚCIEŻKA NR_ZESTAWIENIA [--host H] [--port P] [--user U]\n"
     "Hasło do serwera bazy danych: zmienna środowiskowa ISC_PASSWORD albo standardowe wejście.\n";
 
 } // namespace
@@ -32,6 +35,8 @@ int main(int argc, char* argv[]) {
         {QStringLiteral("encrypt-password"), EncryptPasswordCommand},
         {QStringLiteral("write-ini"), WriteIniCommand},
         {QStringLiteral("show-config"), ShowConfigCommand},
+        {QStringLiteral("statement-copy"), StatementCopyCommand},
+        {QStringLiteral("statement-check"), StatementCheckCommand},
     };
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {

@@ -93,6 +93,12 @@ public:
     }
 
     Connection& cn() { return db_->connection(); }
+    QString path() const { return db_->path(); }
+    // Closes the module and the connection, so that another program can open the database.
+    void disconnect() {
+        dm.reset();
+        db_->disconnect();
+    }
     QVariant value(const QString& sql) { return cn().selectValue(sql); }
     int rateYear() { return dm->RokStOplId(); }
 
