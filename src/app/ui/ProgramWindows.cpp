@@ -10,6 +10,7 @@
 #include "statements/ui/PrtZestZbWindows.h"
 #include "statements/ui/TZestZb.h"
 #include "statements/ui/TZestawienia.h"
+#include "statementtools/ui/StatementToolWindows.h"
 #include "waste/ui/TOplatyOdpady.h"
 #include "water/ui/WaterWindows.h"
 
@@ -28,4 +29,5 @@ void RegisterProgramWindows(WindowRegistry& registry) {
     RegisterWaterWindows();
     RegisterWasteWindows();
     RegisterAirWindows();
+    RegisterStatementToolWindows();
 }

@@ -1,16 +1,20 @@
 #include "statements/ui/TZestawienia.h"
 
 #include "platform/data/Connection.h"
+#include "platform/ui/DataCommand.h"
 #include "statements/TdmfZest.h"
+#include "statements/ui/StatementContentWindows.h"
 #include "statements/ui/TZestawieniaPoz.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QToolBar>
 
 TZestawienia::TZestawienia(QWidget* parent) : TZestawienia(MainConnection(), parent) {}
 
 TZestawienia::TZestawienia(Connection& connection, QWidget* parent)
-    : TbcKsiegaEF(parent), dm_(new TdmfZest(connection, this)) {
+    : TbcKsiegaEF(parent), dm_(new TdmfZest(connection, this)),
+      actKopiuj_(new QAction(QStringLiteral("Kopiuj na następny okres…"), this)) {
     setObjectName(QStringLiteral("TZestawienia"));
     setWindowTitle(QStringLiteral("Zestawienia"));
     ksiegaMenu()->setTitle(QStringLiteral("&Zestawienia"));
@@ -38,6 +42,40 @@ TZestawienia::TZestawienia(Connection& connection, QWidget* parent)
     CenteredFields =
         QStringList{QStringLiteral("rok_nazwa"), QStringLiteral("pr_nazwa"),   QStringLiteral("pdm_regon"),
                     QStringLiteral("z_dt_utw"),  QStringLiteral("rok_st_opl"), QStringLiteral("z_id")};
+
+    actKopiuj_->setObjectName(QStringLiteral("actKopiujNaNastepnyOkres"));
+    actKopiuj_->setToolTip(QStringLiteral("Nowe zestawienie podmiotu na następne półrocze, z tymi samymi miejscami i "
+                                          "wierszami opłat, bez ilości"));
+    actKopiuj_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    ksiegaMenu()->addSeparator();
+    ksiegaMenu()->addAction(actKopiuj_);
+    gridMenu()->addAction(actKopiuj_);
+    connect(actKopiuj_, &QAction::triggered, this, &TZestawienia::KopiujNaNastepnyOkres);
+    connect(q, &Query::currentChanged, this, &TZestawienia::updateKopiuj);
+    connect(q, &Query::dataSetChanged, this, &TZestawienia::updateKopiuj);
+    connect(q, &Query::stateChanged, this, &TZestawienia::updateKopiuj);
+    updateKopiuj();
+}
+
+void TZestawienia::updateKopiuj() {
+    const Query* q = dm_->qryZest();
+    actKopiuj_->setEnabled(bool(FindStatementCopy()) && q->isActive() && q->recNo() >= 0 &&
+                           q->state() == DataSetState::Browse);
+}
+
+void TZestawienia::KopiujNaNastepnyOkres() {
+    const RegisterCommand copy = FindStatementCopy();
+    if (!copy || !actKopiuj_->isEnabled())
+        return;
+    int made = 0;
+    RunDataCommand([&] { made = copy(*dm_, this); });
+    if (made == 0)
+        return;
+    // The register shows the new statement.
+    RunDataCommand([&] {
+        dm_->qryZest()->refresh();
+        dm_->qryZest()->locate(QStringLiteral("z_id"), made);
+    });
 }
 
 void TZestawienia::actDodajExecute() {

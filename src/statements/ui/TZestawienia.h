@@ -8,7 +8,8 @@ class TdmfZest;
 // The register of statements: a child window of the main window over the statement list of its own
 // statement data module. "&Dodaj" and "&Popraw" (and a double click) open the statement window
 // (TZestawieniaPoz) on a new or the current statement; "&Usuń" deletes the statement with all its
-// content after the question.
+// content after the question. "Kopiuj na następny okres…" runs the registered copy command
+// (StatementContentWindows.h) on the current statement and shows the statement it made.
 class TZestawienia : public TbcKsiegaEF {
     Q_OBJECT
 public:
@@ -17,10 +18,16 @@ public:
 
     TdmfZest* dmfZest() const { return dm_; }
 
+    QAction* actKopiuj() const { return actKopiuj_; }
+    void KopiujNaNastepnyOkres();
+
 protected:
     void actDodajExecute() override;
     void actPoprawExecute() override;
 
 private:
+    void updateKopiuj();
+
     TdmfZest* dm_;
+    QAction* actKopiuj_;
 };
