@@ -9,9 +9,9 @@
 #include "platform/data/Query.h"
 #include "statements/TdmfZest.h"
 #include "statements/TdmfZestZb.h"
+#include "waste/WasteFees.h"
 #include "water/SewageDischarge.h"
 #include "water/WaterWithdrawal.h"
-#include "waste/WasteFees.h"
 
 #include <QDate>
 #include <QHash>
@@ -42,10 +42,10 @@ Decimal Dec(const QSqlQuery& q, int column) {
 }
 
 // Permit statuses that say a permit exists or that there is none.
-constexpr int kSpwgpJest = 100, kSpwgpNieMa = 101;                         // air installations
-constexpr int kSpwBrak = 100, kSpwJedno = 101, kSpwDwa = 102;              // water intakes
-constexpr int kSpwscJest = 100;                                            // sewage receivers
-constexpr int kSdcodpdJest = 100, kSdcodpdNieMa = 101;                     // waste sites
+constexpr int kSpwgpJest = 100, kSpwgpNieMa = 101;            // air installations
+constexpr int kSpwBrak = 100, kSpwJedno = 101, kSpwDwa = 102; // water intakes
+constexpr int kSpwscJest = 100;                               // sewage receivers
+constexpr int kSdcodpdJest = 100, kSdcodpdNieMa = 101;        // waste sites
 
 // A place of the statement as a finding names it.
 struct Place {
@@ -57,10 +57,11 @@ struct Place {
 class Checker {
 public:
     Checker(Connection& cn, int zId) : cn_(cn), zId_(zId) {
-        QSqlQuery z = cn.run(QStringLiteral("SELECT rok_nazwa, pr_nr, z_rok_st_opl_id, pr_nazwa FROM zestawienia "
-                                            "INNER JOIN lata ON rok_id = z_rok_id INNER JOIN polrocza ON pr_id = "
-                                            "z_pr_id WHERE z_id = ?"),
-                             {zId});
+        QSqlQuery z =
+            cn.run(QStringLiteral("SELECT rok_nazwa, pr_nr, z_rok_st_opl_id, pr_nazwa FROM zestawienia "
+                                  "INNER JOIN lata ON rok_id = z_rok_id INNER JOIN polrocza ON pr_id = "
+                                  "z_pr_id WHERE z_id = ?"),
+                   {zId});
         if (!z.next())
             throw DataError(QStringLiteral("Nie ma zestawienia o numerze systemowym %1.").arg(zId));
         const int year = z.value(0).toInt();
@@ -69,7 +70,8 @@ public:
         to_ = first ? QDate(year, 6, 30) : QDate(year, 12, 31);
         rok_ = z.value(2).toInt();
         half_ = QStringLiteral("%1 %2").arg(z.value(3).toString().trimmed()).arg(year);
-        rokNazwa_ = cn.selectValue(QStringLiteral("SELECT rok_nazwa FROM lata WHERE rok_id = %1").arg(rok_)).toString();
+        rokNazwa_ = cn.selectValue(QStringLiteral("SELECT rok_nazwa FROM lata WHERE rok_id = %1").arg(rok_))
+                        .toString();
     }
 
     QList<Finding> findings;
@@ -83,8 +85,9 @@ public:
 private:
     void add(FindingSeverity severity, const QString& kind, const Place& place, const QString& where,
              const QString& what, const QString& todo, int groupKey = 0, int rowKey = 0) {
-        findings.append({severity, kind, where.isEmpty() ? place.where : place.where + QStringLiteral(", ") + where,
-                         what, todo, place.window, place.key, groupKey, rowKey});
+        findings.append({severity, kind,
+                         where.isEmpty() ? place.where : place.where + QStringLiteral(", ") + where, what,
+                         todo, place.window, place.key, groupKey, rowKey});
     }
     // The permit bound to a place against its status and the statement's half-year.
     void permit(const Place& place, const QString& name, bool expected, bool forbidden, const QSqlQuery& q,
@@ -100,8 +103,8 @@ private:
     QString half_, rokNazwa_;
 };
 
-void Checker::permit(const Place& place, const QString& name, bool expected, bool forbidden, const QSqlQuery& q,
-                     int keyColumn) {
+void Checker::permit(const Place& place, const QString& name, bool expected, bool forbidden,
+                     const QSqlQuery& q, int keyColumn) {
     const bool bound = !q.value(keyColumn).isNull();
     if (expected && !bound) {
         add(FindingSeverity::Error, FindingKind::PermitNotBound, place, QString(),
@@ -123,20 +126,23 @@ void Checker::permit(const Place& place, const QString& name, bool expected, boo
     if (validFrom <= from_ && validTo >= to_)
         return;
     const bool none = validTo < from_ || validFrom > to_;
-    add(none ? FindingSeverity::Error : FindingSeverity::Warning, FindingKind::PermitOutOfPeriod, place, QString(),
+    add(none ? FindingSeverity::Error : FindingSeverity::Warning, FindingKind::PermitOutOfPeriod, place,
+        QString(),
         QStringLiteral("%1 nr %2 obowiązuje od %3 do %4, %5 %6 (%7 \u2013 %8).")
             .arg(name.left(1).toUpper() + name.mid(1), number, DateText(validFrom), DateText(validTo),
-                 none ? QStringLiteral("poza półroczem zestawienia") : QStringLiteral("tylko przez część półrocza"),
+                 none ? QStringLiteral("poza półroczem zestawienia")
+                      : QStringLiteral("tylko przez część półrocza"),
                  half_, DateText(from_), DateText(to_)),
         QStringLiteral("Wskaż %1 ważne w tym półroczu albo popraw status.").arg(name));
 }
 
-bool Checker::rateDiffers(const Place& place, const QString& where, const QVariant& present, const Decimal& rate,
-                          const QString& todo, int groupKey, int rowKey) {
+bool Checker::rateDiffers(const Place& place, const QString& where, const QVariant& present,
+                          const Decimal& rate, const QString& todo, int groupKey, int rowKey) {
     if (present.isNull()) {
         add(FindingSeverity::Error, FindingKind::RateChanged, place, where,
             QStringLiteral("Rok stawek %1 nie ma stawki o tym kodzie.").arg(rokNazwa_),
-            QStringLiteral("Usuń wiersz albo dodaj stawkę w słowniku roku %1.").arg(rokNazwa_), groupKey, rowKey);
+            QStringLiteral("Usuń wiersz albo dodaj stawkę w słowniku roku %1.").arg(rokNazwa_), groupKey,
+            rowKey);
         return true;
     }
     const Decimal now = Decimal::fromVariant(present);
@@ -154,14 +160,15 @@ void Checker::air() {
     QHash<int, Place> installations;
     {
         QSqlQuery q = cn_.run(
-            QStringLiteral("SELECT ild_id, ild_rodzaj, ild_spwgp_id, ild_pwgp_id, pwgp_numer, pwgp_term_obow_0, "
-                           "pwgp_term_obow_1, (SELECT COUNT(*) FROM zrodla_wprow_subst WHERE zws_ild_id = ild_id) "
-                           "FROM instalacje_dzialalnosci LEFT OUTER JOIN pozwolenia_gp ON pwgp_id = ild_pwgp_id "
-                           "WHERE ild_z_id = ? ORDER BY ild_id"),
+            QStringLiteral(
+                "SELECT ild_id, ild_rodzaj, ild_spwgp_id, ild_pwgp_id, pwgp_numer, pwgp_term_obow_0, "
+                "pwgp_term_obow_1, (SELECT COUNT(*) FROM zrodla_wprow_subst WHERE zws_ild_id = ild_id) "
+                "FROM instalacje_dzialalnosci LEFT OUTER JOIN pozwolenia_gp ON pwgp_id = ild_pwgp_id "
+                "WHERE ild_z_id = ? ORDER BY ild_id"),
             {zId_});
         while (q.next()) {
-            const Place place{QStringLiteral("Tabela A, instalacja %1").arg(Quoted(q.value(1))), FindingWindow::TableA,
-                              q.value(0).toInt()};
+            const Place place{QStringLiteral("Tabela A, instalacja %1").arg(Quoted(q.value(1))),
+                              FindingWindow::TableA, q.value(0).toInt()};
             installations.insert(place.key, place);
             const int status = q.value(2).toInt();
             permit(place, QStringLiteral("pozwolenie"), status == kSpwgpJest, status == kSpwgpNieMa, q, 3);
@@ -177,8 +184,10 @@ void Checker::air() {
                 "SELECT zws_id, zws_ild_id, zws_nazwa, ota_id, ota_wielkosc_emisji, ota_jedn_staw_opl, "
                 "s.sotg_poz_wydr, s.sotg_rdz_gaz_pyl, ild_spwgp_id, (SELECT FIRST 1 r.sotg_jedn_st_opl FROM "
                 "so_tabela_g r WHERE r.sotg_rok_id = ? AND r.sotg_poz_wydr = s.sotg_poz_wydr ORDER BY "
-                "r.sotg_f_aktualny DESC, r.sotg_id) FROM zrodla_wprow_subst INNER JOIN instalacje_dzialalnosci ON "
-                "ild_id = zws_ild_id LEFT OUTER JOIN oplaty_ta ON ota_zws_id = zws_id LEFT OUTER JOIN so_tabela_g s "
+                "r.sotg_f_aktualny DESC, r.sotg_id) FROM zrodla_wprow_subst INNER JOIN "
+                "instalacje_dzialalnosci ON "
+                "ild_id = zws_ild_id LEFT OUTER JOIN oplaty_ta ON ota_zws_id = zws_id LEFT OUTER JOIN "
+                "so_tabela_g s "
                 "ON s.sotg_id = ota_sotg_id WHERE ild_z_id = ? ORDER BY zws_ild_id, zws_id, s.sotg_poz_wydr"),
             {rok_, zId_});
         while (q.next()) {
@@ -210,7 +219,8 @@ void Checker::air() {
             if (rate == expected)
                 continue;
             const QString todo = QStringLiteral("Uruchom \u201ePrzelicz\u201d w oknie źródła.");
-            const int other = status == AirFees::kStatusBezPozwolenia ? kSpwgpJest : AirFees::kStatusBezPozwolenia;
+            const int other =
+                status == AirFees::kStatusBezPozwolenia ? kSpwgpJest : AirFees::kStatusBezPozwolenia;
             if (rate == tableRate * AirFees::PermitMultiplier(other))
                 add(FindingSeverity::Error, FindingKind::CoefficientChanged, place, where,
                     QStringLiteral("Stawka jednostkowa %1 odpowiada innemu statusowi pozwolenia niż obecny "
@@ -230,16 +240,19 @@ void Checker::air() {
     };
     const Table tables[] = {
         {"Tabela B", FindingWindow::TableB,
-         "SELECT ltb_id, ltb_adres, otb_id, otb_nazwa, otb_illosc, otb_stawka_jedn, (SELECT FIRST 1 r.stb_stawka "
+         "SELECT ltb_id, ltb_adres, otb_id, otb_nazwa, otb_illosc, otb_stawka_jedn, (SELECT FIRST 1 "
+         "r.stb_stawka "
          "FROM stawki_tb r WHERE r.stb_rok_id = ? AND r.stb_poz_wydruku = s.stb_poz_wydruku ORDER BY "
-         "r.stb_f_aktualny DESC, r.stb_id) FROM lokalizacje_tb LEFT OUTER JOIN oplaty_tb ON otb_ltb_id = ltb_id "
+         "r.stb_f_aktualny DESC, r.stb_id) FROM lokalizacje_tb LEFT OUTER JOIN oplaty_tb ON otb_ltb_id = "
+         "ltb_id "
          "LEFT OUTER JOIN stawki_tb s ON s.stb_id = otb_stb_id WHERE ltb_z_id = ? ORDER BY ltb_id, "
          "s.stb_poz_wydruku"},
         {"Tabela C", FindingWindow::TableC,
          "SELECT ltc_id, ltc_adres, otc_id, otc_nazwa, otc_zuzycie_paliwa, otc_stawka_jedn, (SELECT FIRST 1 "
          "r.stc_stawka FROM stawki_tc r WHERE r.stc_rok_id = ? AND r.stc_plwk_id = s.stc_plwk_id AND "
          "r.stc_poz_wydr = s.stc_poz_wydr ORDER BY r.stc_f_aktualny DESC, r.stc_id) FROM lokalizacja_tc LEFT "
-         "OUTER JOIN oplaty_tc ON otc_ltc_id = ltc_id LEFT OUTER JOIN stawki_tc s ON s.stc_id = otc_stc_id WHERE "
+         "OUTER JOIN oplaty_tc ON otc_ltc_id = ltc_id LEFT OUTER JOIN stawki_tc s ON s.stc_id = otc_stc_id "
+         "WHERE "
          "ltc_z_id = ? ORDER BY ltc_id, s.stc_plwk_id, s.stc_poz_wydr"},
     };
     for (const Table& t : tables) {
@@ -253,7 +266,8 @@ void Checker::air() {
             if (rows == 0)
                 add(FindingSeverity::Warning, FindingKind::NoFeeRows, place, QString(),
                     QStringLiteral("Lokalizacja nie ma wierszy opłat."),
-                    QStringLiteral("Usuń lokalizację i dodaj ją ponownie (wiersze opłat powstają ze stawek roku)."));
+                    QStringLiteral(
+                        "Usuń lokalizację i dodaj ją ponownie (wiersze opłat powstają ze stawek roku)."));
             else if (!anyQuantity)
                 add(FindingSeverity::Warning, FindingKind::ZeroQuantity, place, QString(),
                     QStringLiteral("Wszystkie wiersze opłat lokalizacji mają ilość 0."),
@@ -265,46 +279,51 @@ void Checker::air() {
                 current = q.value(0).toInt();
                 rows = 0;
                 anyQuantity = false;
-                place = {QStringLiteral("%1, lokalizacja %2").arg(QString::fromLatin1(t.name), Quoted(q.value(1))),
-                         t.window, current};
+                place = {
+                    QStringLiteral("%1, lokalizacja %2").arg(QString::fromLatin1(t.name), Quoted(q.value(1))),
+                    t.window, current};
             }
             if (q.value(2).isNull())
                 continue;
             ++rows;
             anyQuantity = anyQuantity || !Dec(q, 4).isZero();
-            rateDiffers(place, QStringLiteral("opłata %1").arg(Quoted(q.value(3))), q.value(6), Dec(q, 5),
-                        QStringLiteral("Usuń lokalizację i dodaj ją ponownie, aby wiersze wzięły obecne stawki."), 0,
-                        q.value(2).toInt());
+            rateDiffers(
+                place, QStringLiteral("opłata %1").arg(Quoted(q.value(3))), q.value(6), Dec(q, 5),
+                QStringLiteral("Usuń lokalizację i dodaj ją ponownie, aby wiersze wzięły obecne stawki."), 0,
+                q.value(2).toInt());
         }
         closePlace();
     }
 
     // Table D rows by engine and fuel.
     QSqlQuery d = cn_.run(
-        QStringLiteral("SELECT otd_id, s.ssp_rds_id, rds_nazwa, rps_nazwa, otd_stawka_jedn, (SELECT FIRST 1 "
-                       "r.ssp_stawka FROM stawki_silnik_paliwo r WHERE r.ssp_rok_id = ? AND r.ssp_rds_id = "
-                       "s.ssp_rds_id AND r.ssp_rps_id = s.ssp_rps_id AND r.ssp_f_zdefiniowana = 1 ORDER BY "
-                       "r.ssp_f_aktualny DESC, r.ssp_id) FROM oplaty_td INNER JOIN stawki_silnik_paliwo s ON "
-                       "s.ssp_id = otd_ssp_id INNER JOIN rodzaje_silnikow ON rds_id = s.ssp_rds_id INNER JOIN "
-                       "rodzaje_paliw_silnik ON rps_id = s.ssp_rps_id WHERE otd_z_id = ? ORDER BY rds_poz_wydruku, "
-                       "rps_poz_wydruku"),
+        QStringLiteral(
+            "SELECT otd_id, s.ssp_rds_id, rds_nazwa, rps_nazwa, otd_stawka_jedn, (SELECT FIRST 1 "
+            "r.ssp_stawka FROM stawki_silnik_paliwo r WHERE r.ssp_rok_id = ? AND r.ssp_rds_id = "
+            "s.ssp_rds_id AND r.ssp_rps_id = s.ssp_rps_id AND r.ssp_f_zdefiniowana = 1 ORDER BY "
+            "r.ssp_f_aktualny DESC, r.ssp_id) FROM oplaty_td INNER JOIN stawki_silnik_paliwo s ON "
+            "s.ssp_id = otd_ssp_id INNER JOIN rodzaje_silnikow ON rds_id = s.ssp_rds_id INNER JOIN "
+            "rodzaje_paliw_silnik ON rps_id = s.ssp_rps_id WHERE otd_z_id = ? ORDER BY rds_poz_wydruku, "
+            "rps_poz_wydruku"),
         {rok_, zId_});
     while (d.next()) {
         const Place place{QStringLiteral("Tabela D"), FindingWindow::TableD, 0};
-        rateDiffers(place, QStringLiteral("silnik %1, paliwo %2").arg(Quoted(d.value(2)), Quoted(d.value(3))),
-                    d.value(5), Dec(d, 4),
-                    QStringLiteral("Usuń wiersze Tabeli D; przy następnym otwarciu powstaną z obecnych stawek."),
-                    d.value(1).toInt(), d.value(0).toInt());
+        rateDiffers(
+            place, QStringLiteral("silnik %1, paliwo %2").arg(Quoted(d.value(2)), Quoted(d.value(3))),
+            d.value(5), Dec(d, 4),
+            QStringLiteral("Usuń wiersze Tabeli D; przy następnym otwarciu powstaną z obecnych stawek."),
+            d.value(1).toInt(), d.value(0).toInt());
     }
 }
 
 void Checker::water() {
     QSqlQuery q = cn_.run(
-        QStringLiteral("SELECT uw_id, uw_nazwa, uw_tuw_id, uw_spw_id, uw_1_pwp_id, p1.pwp_numer, p1.pwp_term_obow_0, "
-                       "p1.pwp_term_obow_1, uw_2_pwp_id, p2.pwp_numer, p2.pwp_term_obow_0, p2.pwp_term_obow_1, "
-                       "rzgw_wsp_roznicujacy FROM ujecia_wody INNER JOIN rzgw ON rzgw_id = uw_rzgw_id LEFT OUTER "
-                       "JOIN pozwolenia_wp p1 ON p1.pwp_id = uw_1_pwp_id LEFT OUTER JOIN pozwolenia_wp p2 ON "
-                       "p2.pwp_id = uw_2_pwp_id WHERE uw_z_id = ? ORDER BY uw_tuw_id, uw_id"),
+        QStringLiteral(
+            "SELECT uw_id, uw_nazwa, uw_tuw_id, uw_spw_id, uw_1_pwp_id, p1.pwp_numer, p1.pwp_term_obow_0, "
+            "p1.pwp_term_obow_1, uw_2_pwp_id, p2.pwp_numer, p2.pwp_term_obow_0, p2.pwp_term_obow_1, "
+            "rzgw_wsp_roznicujacy FROM ujecia_wody INNER JOIN rzgw ON rzgw_id = uw_rzgw_id LEFT OUTER "
+            "JOIN pozwolenia_wp p1 ON p1.pwp_id = uw_1_pwp_id LEFT OUTER JOIN pozwolenia_wp p2 ON "
+            "p2.pwp_id = uw_2_pwp_id WHERE uw_z_id = ? ORDER BY uw_tuw_id, uw_id"),
         {zId_});
     QHash<int, Place> places;
     QHash<int, Decimal> boards;
@@ -314,7 +333,8 @@ void Checker::water() {
                               .arg(surface ? QStringLiteral("Pobór wody powierzchniowej śródlądowej")
                                            : QStringLiteral("Pobór wody podziemnej"),
                                    Quoted(q.value(1))),
-                          surface ? FindingWindow::SurfaceWater : FindingWindow::UndergroundWater, q.value(0).toInt()};
+                          surface ? FindingWindow::SurfaceWater : FindingWindow::UndergroundWater,
+                          q.value(0).toInt()};
         places.insert(place.key, place);
         if (surface)
             boards.insert(place.key, Dec(q, 12));
@@ -325,10 +345,11 @@ void Checker::water() {
                status == kSpwBrak || status == kSpwJedno, q, 8);
     }
     QSqlQuery f = cn_.run(
-        QStringLiteral("SELECT uw_id, opw_id, opw_nazwa, opw_ilosc, opw_jedn_stawka_opl, opw_wsp_rozn_rzgw, (SELECT "
-                       "FIRST 1 spw_stawka FROM stawki_pw WHERE spw_rok_id = ? AND spw_tuw_id = uw_tuw_id AND "
-                       "spw_nazwa = opw_nazwa ORDER BY spw_f_aktualny DESC, spw_id) FROM ujecia_wody LEFT OUTER "
-                       "JOIN oplaty_pw ON opw_uw_id = uw_id WHERE uw_z_id = ? ORDER BY uw_tuw_id, uw_id, opw_id"),
+        QStringLiteral(
+            "SELECT uw_id, opw_id, opw_nazwa, opw_ilosc, opw_jedn_stawka_opl, opw_wsp_rozn_rzgw, (SELECT "
+            "FIRST 1 spw_stawka FROM stawki_pw WHERE spw_rok_id = ? AND spw_tuw_id = uw_tuw_id AND "
+            "spw_nazwa = opw_nazwa ORDER BY spw_f_aktualny DESC, spw_id) FROM ujecia_wody LEFT OUTER "
+            "JOIN oplaty_pw ON opw_uw_id = uw_id WHERE uw_z_id = ? ORDER BY uw_tuw_id, uw_id, opw_id"),
         {rok_, zId_});
     int current = 0, rows = 0;
     bool anyQuantity = false;
@@ -337,7 +358,8 @@ void Checker::water() {
             return;
         if (rows == 0)
             add(FindingSeverity::Warning, FindingKind::NoFeeRows, places[current], QString(),
-                QStringLiteral("Ujęcie nie ma wierszy opłat."), QStringLiteral("Użyj polecenia \u201eGeneruj opłaty\u201d."));
+                QStringLiteral("Ujęcie nie ma wierszy opłat."),
+                QStringLiteral("Użyj polecenia \u201eGeneruj opłaty\u201d."));
         else if (!anyQuantity)
             add(FindingSeverity::Warning, FindingKind::ZeroQuantity, places[current], QString(),
                 QStringLiteral("Wszystkie wiersze opłat ujęcia mają ilość 0."),
@@ -370,17 +392,18 @@ void Checker::water() {
 
 void Checker::sewage() {
     QSqlQuery q = cn_.run(
-        QStringLiteral("SELECT osc_id, osc_nazwa, osc_spwsc_id, osc_pwp_id, pwp_numer, pwp_term_obow_0, "
-                       "pwp_term_obow_1, osc_rzgw_id, osc_chl_temp_sc, osc_chl_jedn_st_opl, osc_chls_jedn_st_opl, "
-                       "osc_chl_ilosc, osc_chls_ilosc, (SELECT COUNT(*) FROM kody_ta WHERE kta_osc_id = osc_id), "
-                       "(SELECT COALESCE(SUM(oor_powierzchnia), 0) FROM oplaty_opady_roztopy WHERE oor_osc_id = "
-                       "osc_id) FROM odbiorniki_sc LEFT OUTER JOIN pozwolenia_wp ON pwp_id = osc_pwp_id WHERE "
-                       "osc_z_id = ? ORDER BY osc_id"),
+        QStringLiteral(
+            "SELECT osc_id, osc_nazwa, osc_spwsc_id, osc_pwp_id, pwp_numer, pwp_term_obow_0, "
+            "pwp_term_obow_1, osc_rzgw_id, osc_chl_temp_sc, osc_chl_jedn_st_opl, osc_chls_jedn_st_opl, "
+            "osc_chl_ilosc, osc_chls_ilosc, (SELECT COUNT(*) FROM kody_ta WHERE kta_osc_id = osc_id), "
+            "(SELECT COALESCE(SUM(oor_powierzchnia), 0) FROM oplaty_opady_roztopy WHERE oor_osc_id = "
+            "osc_id) FROM odbiorniki_sc LEFT OUTER JOIN pozwolenia_wp ON pwp_id = osc_pwp_id WHERE "
+            "osc_z_id = ? ORDER BY osc_id"),
         {zId_});
     QHash<int, std::pair<Place, int>> receivers; // place, board
     while (q.next()) {
-        const Place place{QStringLiteral("Ścieki, odbiornik %1").arg(Quoted(q.value(1))), FindingWindow::Sewage,
-                          q.value(0).toInt()};
+        const Place place{QStringLiteral("Ścieki, odbiornik %1").arg(Quoted(q.value(1))),
+                          FindingWindow::Sewage, q.value(0).toInt()};
         const int board = q.value(7).toInt();
         receivers.insert(place.key, {place, board});
         permit(place, QStringLiteral("pozwolenie wodnoprawne"), q.value(2).toInt() == kSpwscJest,
@@ -400,10 +423,11 @@ void Checker::sewage() {
 
     // Code rows and their indicator rows, with the rates of the receiver's board and the rate year.
     QSqlQuery c = cn_.run(
-        QStringLiteral("SELECT kta_osc_id, kta_id, kta_kod, kta_ilosc, owta_id, owta_wtasc_id, wtasc_nazwa, "
-                       "owta_stawka_jedn, owta_wsp_rozn FROM kody_ta INNER JOIN odbiorniki_sc ON osc_id = kta_osc_id "
-                       "LEFT OUTER JOIN oplaty_za_wsk_ta ON owta_kta_id = kta_id LEFT OUTER JOIN wskazniki_ta_sc ON "
-                       "wtasc_id = owta_wtasc_id WHERE osc_z_id = ? ORDER BY kta_osc_id, kta_id, owta_id"),
+        QStringLiteral(
+            "SELECT kta_osc_id, kta_id, kta_kod, kta_ilosc, owta_id, owta_wtasc_id, wtasc_nazwa, "
+            "owta_stawka_jedn, owta_wsp_rozn FROM kody_ta INNER JOIN odbiorniki_sc ON osc_id = kta_osc_id "
+            "LEFT OUTER JOIN oplaty_za_wsk_ta ON owta_kta_id = kta_id LEFT OUTER JOIN wskazniki_ta_sc ON "
+            "wtasc_id = owta_wtasc_id WHERE osc_z_id = ? ORDER BY kta_osc_id, kta_id, owta_id"),
         {zId_});
     QHash<QString, Decimal> units;
     int code = 0;
@@ -416,11 +440,12 @@ void Checker::sewage() {
             code = ktaId;
             if (Dec(c, 3).isZero())
                 add(FindingSeverity::Warning, FindingKind::ZeroQuantity, place, where,
-                    QStringLiteral("Ilość ścieków wynosi 0."), QStringLiteral("Wpisz ilość albo usuń kod."), ktaId);
+                    QStringLiteral("Ilość ścieków wynosi 0."), QStringLiteral("Wpisz ilość albo usuń kod."),
+                    ktaId);
             if (c.value(4).isNull())
                 add(FindingSeverity::Warning, FindingKind::NoFeeRows, place, where,
-                    QStringLiteral("Kod nie ma opłat za wskaźniki."), QStringLiteral("Użyj polecenia \u201eGeneruj opłaty\u201d."),
-                    ktaId);
+                    QStringLiteral("Kod nie ma opłat za wskaźniki."),
+                    QStringLiteral("Użyj polecenia \u201eGeneruj opłaty\u201d."), ktaId);
         }
         if (c.value(4).isNull())
             continue;
@@ -430,7 +455,8 @@ void Checker::sewage() {
             units.insert(key, Decimal::fromDouble(GetStawkaWskTA(cn_, indicator, board, rok_)));
         const QString row = where + QStringLiteral(", wskaźnik %1").arg(Quoted(c.value(6)));
         const QString todo = QStringLiteral("Uruchom \u201ePrzelicz\u201d opłat kodu.");
-        if (!rateDiffers(place, row, units.value(key).toVariant(), Dec(c, 7), todo, ktaId, c.value(4).toInt())) {
+        if (!rateDiffers(place, row, units.value(key).toVariant(), Dec(c, 7), todo, ktaId,
+                         c.value(4).toInt())) {
             const Decimal coefficient = Decimal::fromDouble(GetWspRoznScWsk(cn_, indicator, kod));
             if (coefficient != Dec(c, 8))
                 add(FindingSeverity::Error, FindingKind::CoefficientChanged, place, row,
@@ -442,26 +468,29 @@ void Checker::sewage() {
 
     // Rain rows by the code of the kind of area.
     QSqlQuery r = cn_.run(
-        QStringLiteral("SELECT oor_osc_id, oor_id, s.sotd_nazwa, oor_jedn_st_opl, (SELECT FIRST 1 x.sotd_kwota FROM "
-                       "so_tabela_d x WHERE x.sotd_rok_id = ? AND x.sotd_kod = s.sotd_kod ORDER BY x.sotd_f_aktualny "
-                       "DESC, x.sotd_id) FROM oplaty_opady_roztopy INNER JOIN odbiorniki_sc ON osc_id = oor_osc_id "
-                       "INNER JOIN so_tabela_d s ON s.sotd_id = oor_sotd_id WHERE osc_z_id = ? ORDER BY oor_osc_id, "
-                       "s.sotd_poz_wydr"),
+        QStringLiteral(
+            "SELECT oor_osc_id, oor_id, s.sotd_nazwa, oor_jedn_st_opl, (SELECT FIRST 1 x.sotd_kwota FROM "
+            "so_tabela_d x WHERE x.sotd_rok_id = ? AND x.sotd_kod = s.sotd_kod ORDER BY x.sotd_f_aktualny "
+            "DESC, x.sotd_id) FROM oplaty_opady_roztopy INNER JOIN odbiorniki_sc ON osc_id = oor_osc_id "
+            "INNER JOIN so_tabela_d s ON s.sotd_id = oor_sotd_id WHERE osc_z_id = ? ORDER BY oor_osc_id, "
+            "s.sotd_poz_wydr"),
         {rok_, zId_});
     while (r.next())
         rateDiffers(receivers[r.value(0).toInt()].first,
-                    QStringLiteral("wody opadowe i roztopowe, %1").arg(Quoted(r.value(2))), r.value(4), Dec(r, 3),
-                    QStringLiteral("Uruchom \u201ePrzelicz opłaty\u201d wód opadowych."), 0, r.value(1).toInt());
+                    QStringLiteral("wody opadowe i roztopowe, %1").arg(Quoted(r.value(2))), r.value(4),
+                    Dec(r, 3), QStringLiteral("Uruchom \u201ePrzelicz opłaty\u201d wód opadowych."), 0,
+                    r.value(1).toInt());
 }
 
 void Checker::waste() {
     QSqlQuery q = cn_.run(
-        QStringLiteral("SELECT skod_id, skod_adres, skod_sdcodpd_decyzja_id, skod_dcodpd_decyzja_id, d.dcodpd_numer, "
-                       "d.dcodpd_term_obow_0, d.dcodpd_term_obow_1, skod_sdcodpd_zezwolenie_id, "
-                       "skod_dcodpd_zezwolenie_id, p.dcodpd_numer, p.dcodpd_term_obow_0, p.dcodpd_term_obow_1, "
-                       "(SELECT COUNT(*) FROM odpady WHERE odpd_skod_id = skod_id) FROM skladowiska_odpd LEFT OUTER "
-                       "JOIN decyzje_odpd d ON d.dcodpd_id = skod_dcodpd_decyzja_id LEFT OUTER JOIN decyzje_odpd p ON "
-                       "p.dcodpd_id = skod_dcodpd_zezwolenie_id WHERE skod_z_id = ? ORDER BY skod_id"),
+        QStringLiteral(
+            "SELECT skod_id, skod_adres, skod_sdcodpd_decyzja_id, skod_dcodpd_decyzja_id, d.dcodpd_numer, "
+            "d.dcodpd_term_obow_0, d.dcodpd_term_obow_1, skod_sdcodpd_zezwolenie_id, "
+            "skod_dcodpd_zezwolenie_id, p.dcodpd_numer, p.dcodpd_term_obow_0, p.dcodpd_term_obow_1, "
+            "(SELECT COUNT(*) FROM odpady WHERE odpd_skod_id = skod_id) FROM skladowiska_odpd LEFT OUTER "
+            "JOIN decyzje_odpd d ON d.dcodpd_id = skod_dcodpd_decyzja_id LEFT OUTER JOIN decyzje_odpd p ON "
+            "p.dcodpd_id = skod_dcodpd_zezwolenie_id WHERE skod_z_id = ? ORDER BY skod_id"),
         {zId_});
     QHash<int, Place> sites;
     while (q.next()) {
@@ -481,14 +510,20 @@ void Checker::waste() {
     // highest present rate) and the coefficient of the site's present legal status.
     QSqlQuery w = cn_.run(
         QStringLiteral(
-            "SELECT odpd_skod_id, odpd_id, s.sotl_kod, odpd_masa, odpd_liczba_dob, skod_wrodpd_id, odpd_jedn_st_opl, "
-            "odpd_wsp_rozn, wrodpd_wartosc, (SELECT COUNT(*) FROM odpady_skladowe WHERE odpdsk_odpd_id = odpd_id), "
+            "SELECT odpd_skod_id, odpd_id, s.sotl_kod, odpd_masa, odpd_liczba_dob, skod_wrodpd_id, "
+            "odpd_jedn_st_opl, "
+            "odpd_wsp_rozn, wrodpd_wartosc, (SELECT COUNT(*) FROM odpady_skladowe WHERE odpdsk_odpd_id = "
+            "odpd_id), "
             "(SELECT FIRST 1 x.sotl_jedn_st_opl FROM so_tabela_l x WHERE x.sotl_rok_id = ? AND x.sotl_kod = "
-            "s.sotl_kod ORDER BY x.sotl_f_aktualny DESC, x.sotl_id), (SELECT MAX((SELECT FIRST 1 x.sotl_jedn_st_opl "
+            "s.sotl_kod ORDER BY x.sotl_f_aktualny DESC, x.sotl_id), (SELECT MAX((SELECT FIRST 1 "
+            "x.sotl_jedn_st_opl "
             "FROM so_tabela_l x INNER JOIN so_tabela_l c ON c.sotl_kod = x.sotl_kod WHERE c.sotl_id = "
-            "odpdsk_sotl_id AND x.sotl_rok_id = ? ORDER BY x.sotl_f_aktualny DESC, x.sotl_id)) FROM odpady_skladowe "
-            "WHERE odpdsk_odpd_id = odpd_id) FROM odpady INNER JOIN skladowiska_odpd ON skod_id = odpd_skod_id INNER "
-            "JOIN wsp_rozn_odpd ON wrodpd_id = skod_wrodpd_id INNER JOIN so_tabela_l s ON s.sotl_id = odpd_sotl_id "
+            "odpdsk_sotl_id AND x.sotl_rok_id = ? ORDER BY x.sotl_f_aktualny DESC, x.sotl_id)) FROM "
+            "odpady_skladowe "
+            "WHERE odpdsk_odpd_id = odpd_id) FROM odpady INNER JOIN skladowiska_odpd ON skod_id = "
+            "odpd_skod_id INNER "
+            "JOIN wsp_rozn_odpd ON wrodpd_id = skod_wrodpd_id INNER JOIN so_tabela_l s ON s.sotl_id = "
+            "odpd_sotl_id "
             "WHERE skod_z_id = ? ORDER BY odpd_skod_id, odpd_tsodpd_id, odpd_id"),
         {rok_, rok_, zId_});
     while (w.next()) {
@@ -496,8 +531,9 @@ void Checker::waste() {
         const int odpdId = w.value(1).toInt();
         const QString where = QStringLiteral("odpad %1").arg(w.value(2).toString().trimmed());
         if (Dec(w, 3).isZero())
-            add(FindingSeverity::Warning, FindingKind::ZeroQuantity, place, where, QStringLiteral("Masa odpadu wynosi 0."),
-                QStringLiteral("Wpisz masę albo usuń odpad."), 0, odpdId);
+            add(FindingSeverity::Warning, FindingKind::ZeroQuantity, place, where,
+                QStringLiteral("Masa odpadu wynosi 0."), QStringLiteral("Wpisz masę albo usuń odpad."), 0,
+                odpdId);
         else if (w.value(5).toInt() != WasteKeys::SkladowanieLegalne && Dec(w, 4).isZero())
             add(FindingSeverity::Warning, FindingKind::ZeroQuantity, place, where,
                 QStringLiteral("Liczba dób wynosi 0, a składowisko nie jest legalne: opłata wynosi 0."),
@@ -508,7 +544,8 @@ void Checker::waste() {
         rateDiffers(place, where, mixed ? w.value(11) : w.value(10), Dec(w, 6), todo, 0, odpdId);
         if (Dec(w, 7) != Dec(w, 8))
             add(FindingSeverity::Error, FindingKind::CoefficientChanged, place, where,
-                QStringLiteral("Współczynnik %1 różni się od współczynnika obecnego statusu prawnego składowiska: %2.")
+                QStringLiteral(
+                    "Współczynnik %1 różni się od współczynnika obecnego statusu prawnego składowiska: %2.")
                     .arg(RateText(Dec(w, 7)), RateText(Dec(w, 8))),
                 QStringLiteral("Wybierz ponownie status prawny składowiska i zapisz je."), 0, odpdId);
     }
@@ -534,28 +571,34 @@ void Checker::summaries() {
             total += amount;
         if (!total.isZero())
             add(FindingSeverity::Error, FindingKind::SummaryMissing,
-                {QStringLiteral("Zestawienie zbiorcze, województwo %1").arg(names.value(wojId)), FindingWindow::Summary, 0},
-                QString(), QStringLiteral("Brak zestawienia zbiorczego, a opłaty w tym województwie wynoszą %1.").arg(Money(total)),
+                {QStringLiteral("Zestawienie zbiorcze, województwo %1").arg(names.value(wojId)),
+                 FindingWindow::Summary, 0},
+                QString(),
+                QStringLiteral("Brak zestawienia zbiorczego, a opłaty w tym województwie wynoszą %1.")
+                    .arg(Money(total)),
                 QStringLiteral("Dodaj zestawienie zbiorcze województwa i pobierz kwoty."));
     }
 
-    QSqlQuery s = cn_.run(QStringLiteral("SELECT zzb_id, zzb_woj_id, woj_nazwa FROM zestawienia_zbiorcze INNER JOIN "
-                                         "wojewodztwa ON woj_id = zzb_woj_id WHERE zzb_z_id = ? ORDER BY zzb_woj_id"),
-                          {zId_});
+    QSqlQuery s =
+        cn_.run(QStringLiteral("SELECT zzb_id, zzb_woj_id, woj_nazwa FROM zestawienia_zbiorcze INNER JOIN "
+                               "wojewodztwa ON woj_id = zzb_woj_id WHERE zzb_z_id = ? ORDER BY zzb_woj_id"),
+                {zId_});
     while (s.next()) {
-        const Place place{QStringLiteral("Zestawienie zbiorcze, województwo %1").arg(s.value(2).toString().trimmed()),
-                          FindingWindow::Summary, s.value(0).toInt()};
+        const Place place{
+            QStringLiteral("Zestawienie zbiorcze, województwo %1").arg(s.value(2).toString().trimmed()),
+            FindingWindow::Summary, s.value(0).toInt()};
         QHash<int, std::pair<int, Decimal>> items; // template key → item key, amount
         QHash<int, QString> lines;
         QList<std::pair<QString, Decimal>> amounts;
-        QSqlQuery i = cn_.run(QStringLiteral("SELECT pzzb_spzzb_id, pzzb_id, pzzb_wys_oplaty, spzzb_lp_wydr, "
-                                             "spzzb_etykieta_frm FROM pozycje_zzb INNER JOIN szablony_poz_zzb ON "
-                                             "spzzb_id = pzzb_spzzb_id WHERE pzzb_zzb_id = ? ORDER BY spzzb_poz_wydruku"),
-                              {place.key});
+        QSqlQuery i = cn_.run(
+            QStringLiteral("SELECT pzzb_spzzb_id, pzzb_id, pzzb_wys_oplaty, spzzb_lp_wydr, "
+                           "spzzb_etykieta_frm FROM pozycje_zzb INNER JOIN szablony_poz_zzb ON "
+                           "spzzb_id = pzzb_spzzb_id WHERE pzzb_zzb_id = ? ORDER BY spzzb_poz_wydruku"),
+            {place.key});
         while (i.next()) {
             items.insert(i.value(0).toInt(), {i.value(1).toInt(), Dec(i, 2)});
-            lines.insert(i.value(0).toInt(), i.value(3).toString().trimmed() + QLatin1Char(' ') +
-                                                 Quoted(i.value(4)));
+            lines.insert(i.value(0).toInt(),
+                         i.value(3).toString().trimmed() + QLatin1Char(' ') + Quoted(i.value(4)));
             amounts.append({i.value(3).toString(), Dec(i, 2)});
         }
         // A mapped item that is not what "Pobierz kwoty" would write: a fee table changed after the
@@ -566,16 +609,19 @@ void Checker::summaries() {
                 continue;
             add(FindingSeverity::Warning, FindingKind::SummaryDiffers, place,
                 QStringLiteral("pozycja %1").arg(lines.value(key)),
-                QStringLiteral("Pozycja ma %1, a z tabel opłat wynika %2: tabele zmieniono po \u201ePobierz kwoty\u201d "
-                               "albo kwotę wpisano ręcznie.")
+                QStringLiteral(
+                    "Pozycja ma %1, a z tabel opłat wynika %2: tabele zmieniono po \u201ePobierz kwoty\u201d "
+                    "albo kwotę wpisano ręcznie.")
                     .arg(Money(item->second), Money(amount)),
-                QStringLiteral("Uruchom \u201ePobierz kwoty\u201d (zastąpi kwotę wpisaną ręcznie); poprawkę wpisz w "
-                               "pozycji, której \u201ePobierz kwoty\u201d nie wypełnia."),
+                QStringLiteral(
+                    "Uruchom \u201ePobierz kwoty\u201d (zastąpi kwotę wpisaną ręcznie); poprawkę wpisz w "
+                    "pozycji, której \u201ePobierz kwoty\u201d nie wypełnia."),
                 0, item->first);
         }
         if (ObliczSumyZZb(amounts).suma.isZero())
             add(FindingSeverity::Information, FindingKind::BelowThreshold, place, QString(),
-                QStringLiteral("Żadna sekcja nie przekracza 400 zł: w tym województwie nie ma nic do zapłaty."),
+                QStringLiteral(
+                    "Żadna sekcja nie przekracza 400 zł: w tym województwie nie ma nic do zapłaty."),
                 QStringLiteral("Sprawdź, czy wszystkie opłaty województwa są ujęte."));
     }
 }

@@ -24,9 +24,9 @@ QList<std::pair<int, int>> RateYears(Connection& cn);
 
 // What a copy made.
 struct CopyResult {
-    int zId = 0;          // the new statement
-    QString description;  // "Zestawienie za II półrocze 2012 (Nr sys. 1234), stawki roku 2012"
-    QStringList leftOut;  // one line per row left out: where it was and why
+    int zId = 0;         // the new statement
+    QString description; // "Zestawienie za II półrocze 2012 (Nr sys. 1234), stawki roku 2012"
+    QStringList leftOut; // one line per row left out: where it was and why
 };
 
 // A new statement of the same entity for the next half-year, state "w przygotowaniu", created today,

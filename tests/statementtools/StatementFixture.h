@@ -32,28 +32,33 @@ public:
         db_->createAtVersion(7);
         messages = std::make_unique<ScopedScriptedMessages>();
         gmId = value(QStringLiteral("SELECT MIN(gm_id) FROM gminy")).toInt();
-        wojId = value(QStringLiteral("SELECT pow_woj_id FROM gminy INNER JOIN powiaty ON pow_id = gm_pow_id WHERE "
-                                     "gm_id = %1")
+        wojId = value(QStringLiteral(
+                          "SELECT pow_woj_id FROM gminy INNER JOIN powiaty ON pow_id = gm_pow_id WHERE "
+                          "gm_id = %1")
                           .arg(gmId))
                     .toInt();
-        cn().run(QStringLiteral("INSERT INTO podmioty (pdm_id, pdm_gm_id, pdm_nazwa, pdm_adres, pdm_f_aktualny) "
-                                "VALUES (2001, ?, 'Zakład', 'ul. Fabryczna 1', 1)"),
-                 {gmId});
+        cn().run(
+            QStringLiteral("INSERT INTO podmioty (pdm_id, pdm_gm_id, pdm_nazwa, pdm_adres, pdm_f_aktualny) "
+                           "VALUES (2001, ?, 'Zakład', 'ul. Fabryczna 1', 1)"),
+            {gmId});
         const QString valid = QStringLiteral("'2010-01-01', 'Marszałek', '2010-01-01', '2015-12-31'");
-        cn().execute(QStringLiteral("INSERT INTO pozwolenia_gp (pwgp_id, pwgp_pdm_id, pwgp_numer, pwgp_data_wyd, "
-                                    "pwgp_organ_wyd, pwgp_term_obow_0, pwgp_term_obow_1) VALUES (3001, 2001, 'GP-1', ") +
+        cn().execute(QStringLiteral(
+                         "INSERT INTO pozwolenia_gp (pwgp_id, pwgp_pdm_id, pwgp_numer, pwgp_data_wyd, "
+                         "pwgp_organ_wyd, pwgp_term_obow_0, pwgp_term_obow_1) VALUES (3001, 2001, 'GP-1', ") +
                      valid + QLatin1Char(')'));
-        cn().execute(QStringLiteral("INSERT INTO pozwolenia_wp (pwp_id, pwp_pdm_id, pwp_numer, pwp_data_wyd, "
-                                    "pwp_organ_wyd, pwp_term_obow_0, pwp_term_obow_1) VALUES (3002, 2001, 'WP-1', ") +
-                     valid + QLatin1Char(')'));
+        cn().execute(
+            QStringLiteral("INSERT INTO pozwolenia_wp (pwp_id, pwp_pdm_id, pwp_numer, pwp_data_wyd, "
+                           "pwp_organ_wyd, pwp_term_obow_0, pwp_term_obow_1) VALUES (3002, 2001, 'WP-1', ") +
+            valid + QLatin1Char(')'));
         for (const auto& [id, kind, number] : {std::tuple{3003, 100, "D-1"}, std::tuple{3004, 101, "Z-1"}})
-            cn().execute(QStringLiteral("INSERT INTO decyzje_odpd (dcodpd_id, dcodpd_pdm_id, dcodpd_rdodpd_id, "
-                                        "dcodpd_numer, dcodpd_data_wyd, dcodpd_organ_wyd, dcodpd_term_obow_0, "
-                                        "dcodpd_term_obow_1) VALUES (%1, 2001, %2, '%3', ")
-                             .arg(id)
-                             .arg(kind)
-                             .arg(QLatin1String(number)) +
-                         valid + QLatin1Char(')'));
+            cn().execute(
+                QStringLiteral("INSERT INTO decyzje_odpd (dcodpd_id, dcodpd_pdm_id, dcodpd_rdodpd_id, "
+                               "dcodpd_numer, dcodpd_data_wyd, dcodpd_organ_wyd, dcodpd_term_obow_0, "
+                               "dcodpd_term_obow_1) VALUES (%1, 2001, %2, '%3', ")
+                    .arg(id)
+                    .arg(kind)
+                    .arg(QLatin1String(number)) +
+                valid + QLatin1Char(')'));
     }
 
     // A statement of the entity, current in the module.
@@ -136,11 +141,12 @@ public:
         src.post();
         // Two substances by item number; the fee of the first passes the 400 zł of the section.
         for (const auto& [item, kg] : {std::pair{1, 5000}, std::pair{2, 300}}) {
-            air.DodajSubstancje(value(QStringLiteral("SELECT sotg_id FROM so_tabela_g WHERE sotg_rok_id = %1 AND "
-                                                     "sotg_poz_wydr = %2")
-                                          .arg(rateYear())
-                                          .arg(item))
-                                    .toInt());
+            air.DodajSubstancje(
+                value(QStringLiteral("SELECT sotg_id FROM so_tabela_g WHERE sotg_rok_id = %1 AND "
+                                     "sotg_poz_wydr = %2")
+                          .arg(rateYear())
+                          .arg(item))
+                    .toInt());
             set(*air.qryOplTA(), "ota_wielkosc_emisji", kg);
         }
 
@@ -179,8 +185,9 @@ public:
             Query& fees = *ww.feeList(tuw);
             OpenIfClosed(&fees);
             q.append();
-            q.fieldByName(QStringLiteral("uw_nazwa")).setValue(tuw == kTuwPodziemna ? QStringLiteral("Studnia")
-                                                                                     : QStringLiteral("Ujęcie rzeczne"));
+            q.fieldByName(QStringLiteral("uw_nazwa"))
+                .setValue(tuw == kTuwPodziemna ? QStringLiteral("Studnia")
+                                               : QStringLiteral("Ujęcie rzeczne"));
             q.fieldByName(QStringLiteral("uw_adres")).setValue(QStringLiteral("ul. Wodna 2"));
             q.fieldByName(QStringLiteral("uw_gm_id")).setValue(gmId);
             q.fieldByName(QStringLiteral("uw_rzgw_id")).setValue(101);
@@ -252,10 +259,11 @@ public:
     // Waste types of a year with a rate, in catalogue order.
     QList<int> wasteTypes(int rokId, int count) {
         QList<int> ids;
-        QSqlQuery q = cn().run(QStringLiteral("SELECT FIRST %1 sotl_id FROM so_tabela_l WHERE sotl_rok_id = ? AND "
-                                              "sotl_h_poziom = 3 AND sotl_jedn_st_opl > 0 ORDER BY sotl_lp")
-                                   .arg(count),
-                               {rokId});
+        QSqlQuery q =
+            cn().run(QStringLiteral("SELECT FIRST %1 sotl_id FROM so_tabela_l WHERE sotl_rok_id = ? AND "
+                                    "sotl_h_poziom = 3 AND sotl_jedn_st_opl > 0 ORDER BY sotl_lp")
+                         .arg(count),
+                     {rokId});
         while (q.next())
             ids << q.value(0).toInt();
         return ids;

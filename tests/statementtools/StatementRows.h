@@ -21,10 +21,13 @@ struct ContentTable {
 inline const std::vector<ContentTable>& ContentTables() {
     static const std::vector<ContentTable> tables = {
         {"instalacje_dzialalnosci", "ild_id", "ild_z_id"},
-        {"charakterystyki_paliw", "chplw_id", "INNER JOIN instalacje_dzialalnosci ON ild_id = chplw_ild_id|ild_z_id"},
-        {"zrodla_wprow_subst", "zws_id", "INNER JOIN instalacje_dzialalnosci ON ild_id = zws_ild_id|ild_z_id"},
+        {"charakterystyki_paliw", "chplw_id",
+         "INNER JOIN instalacje_dzialalnosci ON ild_id = chplw_ild_id|ild_z_id"},
+        {"zrodla_wprow_subst", "zws_id",
+         "INNER JOIN instalacje_dzialalnosci ON ild_id = zws_ild_id|ild_z_id"},
         {"oplaty_ta", "ota_id",
-         "INNER JOIN zrodla_wprow_subst ON zws_id = ota_zws_id INNER JOIN instalacje_dzialalnosci ON ild_id = "
+         "INNER JOIN zrodla_wprow_subst ON zws_id = ota_zws_id INNER JOIN instalacje_dzialalnosci ON ild_id "
+         "= "
          "zws_ild_id|ild_z_id"},
         {"lokalizacje_tb", "ltb_id", "ltb_z_id"},
         {"oplaty_tb", "otb_id", "INNER JOIN lokalizacje_tb ON ltb_id = otb_ltb_id|ltb_z_id"},
@@ -36,7 +39,8 @@ inline const std::vector<ContentTable>& ContentTables() {
         {"odbiorniki_sc", "osc_id", "osc_z_id"},
         {"kody_ta", "kta_id", "INNER JOIN odbiorniki_sc ON osc_id = kta_osc_id|osc_z_id"},
         {"oplaty_za_wsk_ta", "owta_id",
-         "INNER JOIN kody_ta ON kta_id = owta_kta_id INNER JOIN odbiorniki_sc ON osc_id = kta_osc_id|osc_z_id"},
+         "INNER JOIN kody_ta ON kta_id = owta_kta_id INNER JOIN odbiorniki_sc ON osc_id = "
+         "kta_osc_id|osc_z_id"},
         {"oplaty_opady_roztopy", "oor_id", "INNER JOIN odbiorniki_sc ON osc_id = oor_osc_id|osc_z_id"},
         {"skladowiska_odpd", "skod_id", "skod_z_id"},
         {"odpady", "odpd_id", "INNER JOIN skladowiska_odpd ON skod_id = odpd_skod_id|skod_z_id"},
@@ -64,11 +68,11 @@ inline QStringList StatementRows(Connection& cn, int zId) {
     QStringList rows;
     for (const ContentTable& t : ContentTables()) {
         QSqlQuery q = cn.run(ContentSql(t, QString::fromLatin1(t.table) + QStringLiteral(".*")), {zId});
+        const int columns = q.record().count();
         while (q.next()) {
             QStringList values;
-            const QSqlRecord r = q.record();
-            for (int i = 0; i < r.count(); ++i)
-                values << r.value(i).toString();
+            for (int i = 0; i < columns; ++i)
+                values << q.value(i).toString();
             rows << QString::fromLatin1(t.table) + QStringLiteral(": ") + values.join(QLatin1Char('|'));
         }
     }
@@ -79,8 +83,8 @@ inline QStringList StatementRows(Connection& cn, int zId) {
 inline QList<std::pair<QString, int>> RowCounts(Connection& cn, int zId) {
     QList<std::pair<QString, int>> counts;
     for (const ContentTable& t : ContentTables()) {
-        QSqlQuery q = cn.run(ContentSql(t, QStringLiteral("COUNT(*)")).section(QStringLiteral(" ORDER BY"), 0, 0),
-                             {zId});
+        QSqlQuery q = cn.run(
+            ContentSql(t, QStringLiteral("COUNT(*)")).section(QStringLiteral(" ORDER BY"), 0, 0), {zId});
         q.next();
         counts.append({QString::fromLatin1(t.table), q.value(0).toInt()});
     }

@@ -21,7 +21,8 @@ Run Admin(const QStringList& args) {
         p.kill();
         return {};
     }
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
 }
 
 } // namespace
@@ -61,8 +62,9 @@ void TestStatementToolCommands::copyThenCheckTheCopy() {
     QCOMPARE(copy.err, QString());
     QCOMPARE(copy.exitCode, 0);
     const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("^Utworzono: Zestawienie za I półrocze 2012 \\(Nr sys\\. (\\d+)\\), stawki "
-                                          "roku 2012\\n$"))
+        QRegularExpression(
+            QStringLiteral("^Utworzono: Zestawienie za I półrocze 2012 \\(Nr sys\\. (\\d+)\\), stawki "
+                           "roku 2012\\n$"))
             .match(copy.out);
     QVERIFY2(m.hasMatch(), qPrintable(copy.out));
 
@@ -70,15 +72,18 @@ void TestStatementToolCommands::copyThenCheckTheCopy() {
     const Run check = Admin({QStringLiteral("statement-check"), f_.path(), m.captured(1)});
     QCOMPARE(check.exitCode, 1);
     QVERIFY2(check.out.startsWith(QStringLiteral("Ostrzeżenia (")), qPrintable(check.out));
-    QVERIFY(check.out.contains(QStringLiteral("  Tabela A, instalacja „Kotłownia”, źródło „E1”, substancja poz. 1 ")));
-    QVERIFY(check.out.contains(QStringLiteral("Wielkość emisji wynosi 0. Wpisz wielkość emisji albo usuń substancję.")));
+    QVERIFY(check.out.contains(
+        QStringLiteral("  Tabela A, instalacja „Kotłownia”, źródło „E1”, substancja poz. 1 ")));
+    QVERIFY(check.out.contains(
+        QStringLiteral("Wielkość emisji wynosi 0. Wpisz wielkość emisji albo usuń substancję.")));
 
     // A second copy to the same half-year is refused.
     const Run again = Admin({QStringLiteral("statement-copy"), f_.path(), zId_});
     QCOMPARE(again.exitCode, 1);
-    QCOMPARE(again.err, QStringLiteral("Podmiot ma już zestawienie za I półrocze 2012 (Nr sys. %1); nie utworzono "
-                                       "drugiego.\n")
-                            .arg(m.captured(1)));
+    QCOMPARE(again.err,
+             QStringLiteral("Podmiot ma już zestawienie za I półrocze 2012 (Nr sys. %1); nie utworzono "
+                            "drugiego.\n")
+                 .arg(m.captured(1)));
 }
 
 void TestStatementToolCommands::badArguments_data() {
@@ -87,15 +92,16 @@ void TestStatementToolCommands::badArguments_data() {
     QTest::addColumn<QString>("err");
     QTest::newRow("no key") << QStringList{QStringLiteral("statement-check"), QStringLiteral("db")} << 2
                             << QStringLiteral("Podaj ścieżkę bazy danych i numer systemowy zestawienia.\n");
-    QTest::newRow("unknown statement") << QStringList{QStringLiteral("statement-check"), QString(), QStringLiteral("99999")}
-                                       << 2 << QStringLiteral("Nie ma zestawienia o numerze systemowym 99999.\n");
+    QTest::newRow("unknown statement")
+        << QStringList{QStringLiteral("statement-check"), QString(), QStringLiteral("99999")} << 2
+        << QStringLiteral("Nie ma zestawienia o numerze systemowym 99999.\n");
     QTest::newRow("rate year without rates")
-        << QStringList{QStringLiteral("statement-copy"), QString(), QStringLiteral("1"), QStringLiteral("--rate-year"),
-                       QStringLiteral("1999")}
+        << QStringList{QStringLiteral("statement-copy"), QString(), QStringLiteral("1"),
+                       QStringLiteral("--rate-year"), QStringLiteral("1999")}
         << 1 << QStringLiteral("Rok 1999 nie ma stawek opłat.\n");
     QTest::newRow("rate year not a number")
-        << QStringList{QStringLiteral("statement-copy"), QString(), QStringLiteral("1"), QStringLiteral("--rate-year"),
-                       QStringLiteral("x")}
+        << QStringList{QStringLiteral("statement-copy"), QString(), QStringLiteral("1"),
+                       QStringLiteral("--rate-year"), QStringLiteral("x")}
         << 2 << QStringLiteral("Rok stawek opłat musi być liczbą: x\n");
 }
 

@@ -44,8 +44,9 @@ TZestawienia::TZestawienia(Connection& connection, QWidget* parent)
                     QStringLiteral("z_dt_utw"),  QStringLiteral("rok_st_opl"), QStringLiteral("z_id")};
 
     actKopiuj_->setObjectName(QStringLiteral("actKopiujNaNastepnyOkres"));
-    actKopiuj_->setToolTip(QStringLiteral("Nowe zestawienie podmiotu na następne półrocze, z tymi samymi miejscami i "
-                                          "wierszami opłat, bez ilości"));
+    actKopiuj_->setToolTip(
+        QStringLiteral("Nowe zestawienie podmiotu na następne półrocze, z tymi samymi miejscami i "
+                       "wierszami opłat, bez ilości"));
     actKopiuj_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     ksiegaMenu()->addSeparator();
     ksiegaMenu()->addAction(actKopiuj_);

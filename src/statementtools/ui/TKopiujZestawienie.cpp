@@ -45,8 +45,9 @@ int TKopiujZestawienie::Kopiuj(TdmfZest& dm, QWidget* parent) {
     if (!z.isActive() || z.recNo() < 0)
         return 0;
     const int zId = int(z.fieldByName(QStringLiteral("z_id")).asInteger());
-    const QString from = QStringLiteral("%1 %2").arg(z.fieldByName(QStringLiteral("pr_nazwa")).asString().trimmed(),
-                                                     z.fieldByName(QStringLiteral("rok_nazwa")).asString());
+    const QString from =
+        QStringLiteral("%1 %2").arg(z.fieldByName(QStringLiteral("pr_nazwa")).asString().trimmed(),
+                                    z.fieldByName(QStringLiteral("rok_nazwa")).asString());
     CopyResult result;
     try {
         const NextPeriod next = FindNextPeriod(dm.connection(), zId);

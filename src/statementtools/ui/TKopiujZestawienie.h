@@ -11,8 +11,8 @@ class TdmfZest;
 class TKopiujZestawienie : public TbcDialogT1 {
     Q_OBJECT
 public:
-    TKopiujZestawienie(const QString& from, const NextPeriod& next, const QList<std::pair<int, int>>& rateYears,
-                       QWidget* parent = nullptr);
+    TKopiujZestawienie(const QString& from, const NextPeriod& next,
+                       const QList<std::pair<int, int>>& rateYears, QWidget* parent = nullptr);
 
     QComboBox* cmbRokStOpl() const { return cmbRokStOpl_; }
     int rokStOplId() const;

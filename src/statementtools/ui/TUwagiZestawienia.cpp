@@ -27,13 +27,16 @@ TUwagiZestawienia::TUwagiZestawienia(TdmfZest& dm, QWidget* parent)
     lblWynik_->setObjectName(QStringLiteral("lblWynik"));
     layout->addWidget(lblWynik_);
     lstUwagi_->setObjectName(QStringLiteral("lstUwagi"));
-    lstUwagi_->setHeaderLabels({QStringLiteral("Miejsce"), QStringLiteral("Uwaga"), QStringLiteral("Co zrobić")});
-    lstUwagi_->setToolTip(QStringLiteral("Dwukrotne kliknięcie otwiera okno, w którym można poprawić wskazany wiersz"));
+    lstUwagi_->setHeaderLabels(
+        {QStringLiteral("Miejsce"), QStringLiteral("Uwaga"), QStringLiteral("Co zrobić")});
+    lstUwagi_->setToolTip(
+        QStringLiteral("Dwukrotne kliknięcie otwiera okno, w którym można poprawić wskazany wiersz"));
     lstUwagi_->setWordWrap(true);
     lstUwagi_->setUniformRowHeights(false);
     lstUwagi_->header()->setStretchLastSection(true);
     layout->addWidget(lstUwagi_, 1);
-    connect(lstUwagi_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { OtworzUwage(item); });
+    connect(lstUwagi_, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item) { OtworzUwage(item); });
 
     auto* buttons = new QDialogButtonBox(this);
     auto* again = buttons->addButton(QStringLiteral("&Sprawdź ponownie"), QDialogButtonBox::ActionRole);

@@ -58,10 +58,11 @@ void TestStatementToolWindows::copyFromTheRegister() {
     const int made = int(z.fieldByName(QStringLiteral("z_id")).asInteger());
     QVERIFY(made != f_.zId);
     QCOMPARE(z.fieldByName(QStringLiteral("pr_nazwa")).asString().trimmed(), QStringLiteral("I półrocze"));
-    QCOMPARE(f_.messages->log(),
-             QStringList{QStringLiteral("information|Komunikat|Utworzono: Zestawienie za I półrocze 2012 (Nr sys. "
-                                        "%1), stawki roku 2012.")
-                             .arg(made)});
+    QCOMPARE(
+        f_.messages->log(),
+        QStringList{QStringLiteral("information|Komunikat|Utworzono: Zestawienie za I półrocze 2012 (Nr sys. "
+                                   "%1), stawki roku 2012.")
+                        .arg(made)});
 
     // Cancelled: nothing is made and the register stays where it was.
     const int statements = f_.value(QStringLiteral("SELECT COUNT(*) FROM zestawienia")).toInt();
@@ -92,8 +93,9 @@ void TestStatementToolWindows::findingsGroupedAndOpenedOnTheirRow() {
     RegisterContentWindow(ContentButton::TabelaA, [&](TdmfZest&, QWidget* parent) {
         QDialog d(parent);
         QTimer::singleShot(20, &d, [&] {
-            for (const auto& [q, key] : {std::pair{air.qryInstDz(), "ild_id"}, std::pair{air.qryZrWprSubst(), "zws_id"},
-                                         std::pair{air.qryOplTA(), "ota_id"}})
+            for (const auto& [q, key] :
+                 {std::pair{air.qryInstDz(), "ild_id"}, std::pair{air.qryZrWprSubst(), "zws_id"},
+                  std::pair{air.qryOplTA(), "ota_id"}})
                 shown << int(q->fieldByName(QString::fromLatin1(key)).asInteger());
             d.accept();
         });
