@@ -20,9 +20,8 @@ const char* const kUsage =
     "  ostoja-admin encrypt-password\n"
     "  ostoja-admin write-ini ŚCIEŻKA [--embedded] [--host H] [--port P] --database D [--user U]\n"
     "  ostoja-admin show-config ŚCIEŻKA [--reveal]\n"
-    "  ostoja-admin statement-copy ŚCIEŻKA NR_ZESTAWIENIA [--rate-year ROK] [--host H] [--port P] [--user "
-    "U]\n"
-    "  ostoja-admin statement-check ŚCIEŻKA NR_ZESTAWIENIA [--host H] [--port P] [--user U]\n"
+    "  ostoja-admin statement-copy ŚCIEŻKA NR_ZEST [--rate-year ROK] [--host H] [--port P] [--user U]\n"
+    "  ostoja-admin statement-check ŚCIEŻKA NR_ZEST [--host H] [--port P] [--user U]\n"
     "Hasło do serwera bazy danych: zmienna środowiskowa ISC_PASSWORD albo standardowe wejście.\n";
 
 } // namespace

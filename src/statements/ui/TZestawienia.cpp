@@ -8,7 +8,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QToolBar>
 
 TZestawienia::TZestawienia(QWidget* parent) : TZestawienia(MainConnection(), parent) {}
 
