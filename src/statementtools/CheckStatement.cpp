@@ -641,14 +641,14 @@ QList<Finding> CheckStatement(Connection& cn, int zId) {
     return findings;
 }
 
-QString SeverityText(FindingSeverity severity) {
+QString SeverityGroupTitle(FindingSeverity severity) {
     switch (severity) {
     case FindingSeverity::Error:
-        return QStringLiteral("Błąd");
+        return QStringLiteral("Błędy");
     case FindingSeverity::Warning:
-        return QStringLiteral("Ostrzeżenie");
+        return QStringLiteral("Ostrzeżenia");
     case FindingSeverity::Information:
         break;
     }
-    return QStringLiteral("Informacja");
+    return QStringLiteral("Informacje");
 }

@@ -66,5 +66,8 @@ struct Finding {
 // DataError.
 QList<Finding> CheckStatement(Connection& cn, int zId);
 
-// "Błąd", "Ostrzeżenie", "Informacja".
-QString SeverityText(FindingSeverity severity);
+// The severities in the order their findings are listed, and the title of each group of findings:
+// "Błędy", "Ostrzeżenia", "Informacje".
+inline constexpr FindingSeverity kSeverities[] = {FindingSeverity::Error, FindingSeverity::Warning,
+                                                  FindingSeverity::Information};
+QString SeverityGroupTitle(FindingSeverity severity);

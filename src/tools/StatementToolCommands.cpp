@@ -136,20 +136,14 @@ int StatementCheckCommand(const QStringList& args) {
         PrintOut(QStringLiteral("Zestawienie %1: nie znaleziono uwag.").arg(a.zId));
         return 0;
     }
-    const struct {
-        FindingSeverity severity;
-        const char* title;
-    } groups[] = {{FindingSeverity::Error, "Błędy"},
-                  {FindingSeverity::Warning, "Ostrzeżenia"},
-                  {FindingSeverity::Information, "Informacje"}};
-    for (const auto& g : groups) {
+    for (const FindingSeverity severity : kSeverities) {
         QStringList lines;
         for (const Finding& f : findings)
-            if (f.severity == g.severity)
+            if (f.severity == severity)
                 lines << QStringLiteral("  %1: %2 %3").arg(f.where, f.what, f.todo);
         if (lines.isEmpty())
             continue;
-        PrintOut(QStringLiteral("%1 (%2):").arg(QString::fromUtf8(g.title)).arg(lines.size()));
+        PrintOut(QStringLiteral("%1 (%2):").arg(SeverityGroupTitle(severity)).arg(lines.size()));
         for (const QString& line : lines)
             PrintOut(line);
     }

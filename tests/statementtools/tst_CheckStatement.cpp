@@ -17,7 +17,7 @@ QString Describe(const QList<Finding>& findings) {
     QStringList lines;
     for (const Finding& f : findings)
         lines << QStringLiteral("%1 [%2] %3: %4 (%5)")
-                     .arg(SeverityText(f.severity), f.kind, f.where, f.what, f.todo);
+                     .arg(SeverityGroupTitle(f.severity), f.kind, f.where, f.what, f.todo);
     return lines.join(QLatin1Char('\n'));
 }
 

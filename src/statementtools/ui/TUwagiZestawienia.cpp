@@ -64,19 +64,13 @@ void TUwagiZestawienia::Sprawdz() {
         lblWynik_->setText(QStringLiteral("Nie znaleziono uwag."));
         return;
     }
-    const struct {
-        FindingSeverity severity;
-        const char* title;
-    } groups[] = {{FindingSeverity::Error, "Błędy"},
-                  {FindingSeverity::Warning, "Ostrzeżenia"},
-                  {FindingSeverity::Information, "Informacje"}};
     QStringList counts;
-    for (const auto& g : groups) {
+    for (const FindingSeverity severity : kSeverities) {
         auto* group = new QTreeWidgetItem(lstUwagi_);
         int n = 0;
         for (int i = 0; i < findings_.size(); ++i) {
             const Finding& f = findings_.at(i);
-            if (f.severity != g.severity)
+            if (f.severity != severity)
                 continue;
             auto* item = new QTreeWidgetItem(group, {f.where, f.what, f.todo});
             item->setData(0, kIndexRole, i);
@@ -88,7 +82,7 @@ void TUwagiZestawienia::Sprawdz() {
             delete group;
             continue;
         }
-        group->setText(0, QStringLiteral("%1 (%2)").arg(QString::fromUtf8(g.title)).arg(n));
+        group->setText(0, QStringLiteral("%1 (%2)").arg(SeverityGroupTitle(severity)).arg(n));
         group->setFirstColumnSpanned(true);
         group->setExpanded(true);
         counts << group->text(0);
