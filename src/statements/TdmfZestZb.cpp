@@ -373,22 +373,31 @@ QList<TdmfZestZb::Brakujaca> TdmfZestZb::agreguj(int zzbId, int zId, int wojId) 
         "UPDATE pozycje_zzb SET pzzb_wys_oplaty = :kwota WHERE pzzb_spzzb_id = :spzzb_id AND pzzb_zzb_id = ( "
         "SELECT zzb_id FROM zestawienia_zbiorcze WHERE zzb_z_id = :z_id AND zzb_woj_id = :woj_id )");
     QList<Brakujaca> missing;
+    for (const auto& [spzzbId, kwota] : KwotyZTabel(cn, zId, wojId)) {
+        if (!present.contains(spzzbId)) {
+            if (!kwota.isZero())
+                missing.append({spzzbId, kwota});
+            continue;
+        }
+        RunNamed(cn, update,
+                 {{QStringLiteral("z_id"), zId},
+                  {QStringLiteral("woj_id"), wojId},
+                  {QStringLiteral("kwota"), kwota.toVariant()},
+                  {QStringLiteral("spzzb_id"), spzzbId}});
+    }
+    return missing;
+}
+
+QList<std::pair<int, Decimal>> TdmfZestZb::KwotyZTabel(Connection& cn, int zId, int wojId) {
+    QList<std::pair<int, Decimal>> kwoty;
     for (const Agregacja& a : Agregacje()) {
         QHash<QString, QVariant> values{{QStringLiteral("z_id"), zId}, {QStringLiteral("woj_id"), wojId}};
         if (a.param)
             values.insert(Name(a.param), a.value);
         QSqlQuery sum = RunNamed(cn, QString::fromUtf8(a.sql), values);
-        const Decimal kwota = Decimal::fromVariant(sum.next() ? sum.value(0) : QVariant());
-        if (!present.contains(a.spzzbId)) {
-            if (!kwota.isZero())
-                missing.append({a.spzzbId, kwota});
-            continue;
-        }
-        values.insert(QStringLiteral("kwota"), kwota.toVariant());
-        values.insert(QStringLiteral("spzzb_id"), a.spzzbId);
-        RunNamed(cn, update, values);
+        kwoty.append({a.spzzbId, Decimal::fromVariant(sum.next() ? sum.value(0) : QVariant())});
     }
-    return missing;
+    return kwoty;
 }
 
 TdmfZestZb::Zapisane TdmfZestZb::zapiszSumy(int zzbId) {

@@ -10,6 +10,7 @@
 #include <array>
 #include <utility>
 
+class Connection;
 class TdmfZest;
 
 // What an item of a collective summary is, decided by its template's printed number.
@@ -82,6 +83,9 @@ public:
     // True when "Pobierz kwoty" fills the item of the template from the fee tables (false for the
     // items only typed into).
     static bool PozycjaZTabelOplat(int spzzbId);
+    // The amounts that "Pobierz kwoty" writes for the statement's fees in the voivodeship, by
+    // template key in the order of the form's lines; read only, nothing is written.
+    static QList<std::pair<int, Decimal>> KwotyZTabel(Connection& cn, int zId, int wojId);
 
 private:
     struct Zapisane {

@@ -7,6 +7,7 @@
 #include "statementfile/StatementFileWriter.h"
 #include "statementfile/StatementImport.h"
 #include "tools/AdminIo.h"
+#include "tools/StatementToolCommands.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -166,9 +167,13 @@ int Import(Connection& cn, const Args& a) {
 
 int StatementCommand(const QStringList& args) {
     const QString command = args.value(0);
+    if (command == QLatin1String("copy"))
+        return StatementCopyCommand(args.mid(1));
+    if (command == QLatin1String("check"))
+        return StatementCheckCommand(args.mid(1));
     if (command != QLatin1String("list") && command != QLatin1String("export") &&
         command != QLatin1String("import")) {
-        PrintErr(QStringLiteral("Polecenie statement: list, export albo import."));
+        PrintErr(QStringLiteral("Polecenie statement: list, export, import, copy albo check."));
         return 2;
     }
     Args a;

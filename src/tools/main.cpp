@@ -28,6 +28,8 @@ const char* const kUsage =
     "  ostoja-admin statement list ŚCIEŻKA\n"
     "  ostoja-admin statement export ŚCIEŻKA NUMER [--out PLIK]\n"
     "  ostoja-admin statement import ŚCIEŻKA PLIK [--check]\n"
+    "  ostoja-admin statement copy ŚCIEŻKA NUMER [--rate-year ROK] [--host H] [--port P] [--user U]\n"
+    "  ostoja-admin statement check ŚCIEŻKA NUMER [--host H] [--port P] [--user U]\n"
     "Hasło do serwera bazy danych: zmienna środowiskowa ISC_PASSWORD albo standardowe wejście.\n";
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "statements/ui/TZal2.h"
 #include "statements/ui/TZestZb.h"
 #include "statements/ui/TZestawienia.h"
+#include "statementtools/ui/StatementToolWindows.h"
 #include "waste/ui/TOplatyOdpady.h"
 #include "water/ui/WaterWindows.h"
 
@@ -34,4 +35,5 @@ void RegisterProgramWindows(WindowRegistry& registry) {
     RegisterWasteWindows();
     RegisterAirWindows();
     RegisterRateYearCommands(registry);
+    RegisterStatementToolWindows();
 }

@@ -21,3 +21,20 @@ void RegisterContentWindow(const QString& buttonName, ContentWindow window) {
 ContentWindow FindContentWindow(const QString& buttonName) {
     return Registry().value(buttonName);
 }
+
+namespace {
+
+RegisterCommand& StatementCopy() {
+    static RegisterCommand command;
+    return command;
+}
+
+} // namespace
+
+void RegisterStatementCopy(RegisterCommand command) {
+    StatementCopy() = std::move(command);
+}
+
+RegisterCommand FindStatementCopy() {
+    return StatementCopy();
+}

@@ -35,9 +35,18 @@ inline const QString OdpadyTabelaA = QStringLiteral("btnOdpadyTabelaA");
 // Annex 2 header and the collective summary.
 inline const QString Zalacznik2 = QStringLiteral("btnZalacznik2");
 inline const QString ZestZb = QStringLiteral("btnZestZb");
+// The check of the statement before it is filed.
+inline const QString Sprawdz = QStringLiteral("btnSprawdzZestawienie");
 } // namespace ContentButton
 
 // Registers the window behind a button; an empty function removes the registration.
 void RegisterContentWindow(const QString& buttonName, ContentWindow window);
 // The window registered for a button; an empty function when there is none.
 ContentWindow FindContentWindow(const QString& buttonName);
+
+// A command of the statement register on its current statement ("Kopiuj na następny okres…"),
+// registered like the content windows; it answers the key of a statement to show afterwards (0 when
+// nothing was made). Until one is registered the command is disabled.
+using RegisterCommand = std::function<int(TdmfZest& dm, QWidget* parent)>;
+void RegisterStatementCopy(RegisterCommand command);
+RegisterCommand FindStatementCopy();

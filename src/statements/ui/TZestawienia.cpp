@@ -6,6 +6,7 @@
 #include "statementfile/StatementFileWriter.h"
 #include "statementfile/StatementImport.h"
 #include "statements/TdmfZest.h"
+#include "statements/ui/StatementContentWindows.h"
 #include "statements/ui/TZestawieniaPoz.h"
 
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QToolBar>
 
 namespace {
 
@@ -24,7 +26,8 @@ const QString kFileFilter = QStringLiteral("Plik zestawienia (*.json);;Wszystkie
 TZestawienia::TZestawienia(QWidget* parent) : TZestawienia(MainConnection(), parent) {}
 
 TZestawienia::TZestawienia(Connection& connection, QWidget* parent)
-    : TbcKsiegaEF(parent), dm_(new TdmfZest(connection, this)) {
+    : TbcKsiegaEF(parent), dm_(new TdmfZest(connection, this)),
+      actKopiuj_(new QAction(QStringLiteral("Kopiuj na następny okres…"), this)) {
     setObjectName(QStringLiteral("TZestawienia"));
     setWindowTitle(QStringLiteral("Zestawienia"));
     ksiegaMenu()->setTitle(QStringLiteral("&Zestawienia"));
@@ -68,6 +71,41 @@ TZestawienia::TZestawienia(Connection& connection, QWidget* parent)
     connect(q, &Query::currentChanged, this, followCurrent);
     connect(q, &Query::dataSetChanged, this, followCurrent);
     followCurrent();
+
+    actKopiuj_->setObjectName(QStringLiteral("actKopiujNaNastepnyOkres"));
+    actKopiuj_->setToolTip(
+        QStringLiteral("Nowe zestawienie podmiotu na następne półrocze, z tymi samymi miejscami i "
+                       "wierszami opłat, bez ilości"));
+    actKopiuj_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    ksiegaMenu()->addSeparator();
+    ksiegaMenu()->addAction(actKopiuj_);
+    gridMenu()->addAction(actKopiuj_);
+    connect(actKopiuj_, &QAction::triggered, this, &TZestawienia::KopiujNaNastepnyOkres);
+    connect(q, &Query::currentChanged, this, &TZestawienia::updateKopiuj);
+    connect(q, &Query::dataSetChanged, this, &TZestawienia::updateKopiuj);
+    connect(q, &Query::stateChanged, this, &TZestawienia::updateKopiuj);
+    updateKopiuj();
+}
+
+void TZestawienia::updateKopiuj() {
+    const Query* q = dm_->qryZest();
+    actKopiuj_->setEnabled(bool(FindStatementCopy()) && q->isActive() && q->recNo() >= 0 &&
+                           q->state() == DataSetState::Browse);
+}
+
+void TZestawienia::KopiujNaNastepnyOkres() {
+    const RegisterCommand copy = FindStatementCopy();
+    if (!copy || !actKopiuj_->isEnabled())
+        return;
+    int made = 0;
+    RunDataCommand([&] { made = copy(*dm_, this); });
+    if (made == 0)
+        return;
+    // The register shows the new statement.
+    RunDataCommand([&] {
+        dm_->qryZest()->refresh();
+        dm_->qryZest()->locate(QStringLiteral("z_id"), made);
+    });
 }
 
 void TZestawienia::exportToFile() {

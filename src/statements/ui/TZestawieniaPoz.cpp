@@ -155,6 +155,8 @@ TZestawieniaPoz::TZestawieniaPoz(QWidget* parent) : TbcKsiegaPozycja(parent) {
         addContentButton(ContentButton::Zalacznik2, QStringLiteral("Załącznik 2 - Nagłówek"), QString()));
     further->addWidget(addContentButton(ContentButton::ZestZb, QStringLiteral("Zestawienie z&biorcze"),
                                         QStringLiteral("Edycja zestawienia zbiorczego")));
+    further->addWidget(addContentButton(ContentButton::Sprawdz, QStringLiteral("Sprawdź zestawienie"),
+                                        QStringLiteral("Sprawdź zestawienie przed złożeniem")));
     further->addStretch(1);
     auto* contentLayoutBox = new QVBoxLayout(grpElementy);
     contentLayoutBox->addLayout(groups);

@@ -1,0 +1,151 @@
+#include "tools/StatementToolCommands.h"
+
+#include "platform/data/Connection.h"
+#include "platform/data/DataError.h"
+#include "statementtools/CheckStatement.h"
+#include "statementtools/CopyStatementToNextPeriod.h"
+#include "tools/AdminIo.h"
+
+#include <QFileInfo>
+
+#include <optional>
+
+namespace {
+
+struct Args {
+    ConnectionTarget target;
+    int zId = 0;
+    std::optional<int> rateYear; // rok_nazwa
+};
+
+// DB ID [--rate-year YEAR] [--host H] [--port P] [--user U]; the password of a server from
+// ISC_PASSWORD or the standard input. Returns an error text or an empty one.
+QString Parse(const QStringList& args, bool allowRateYear, Args* out) {
+    QStringList positional;
+    out->target.user = QStringLiteral("SYSDBA");
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        if (!a.startsWith(QLatin1String("--"))) {
+            positional << a;
+            continue;
+        }
+        if (i + 1 >= args.size())
+            return QStringLiteral("Brak wartości opcji %1.").arg(a);
+        const QString value = args.at(++i);
+        bool ok = false;
+        if (a == QLatin1String("--host")) {
+            out->target.host = value;
+        } else if (a == QLatin1String("--port")) {
+            const std::optional<int> port = ParsePort(value);
+            if (!port)
+                return QStringLiteral("Port musi być liczbą od 1 do 65535: %1").arg(value);
+            out->target.port = *port;
+        } else if (a == QLatin1String("--user")) {
+            out->target.user = value;
+        } else if (a == QLatin1String("--rate-year") && allowRateYear) {
+            out->rateYear = value.toInt(&ok);
+            if (!ok)
+                return QStringLiteral("Rok stawek opłat musi być liczbą: %1").arg(value);
+        } else {
+            return QStringLiteral("Nieznana opcja: %1").arg(a);
+        }
+    }
+    bool ok = false;
+    if (positional.size() != 2 || (out->zId = positional.at(1).toInt(&ok), !ok))
+        return QStringLiteral("Podaj ścieżkę bazy danych i numer systemowy zestawienia.");
+    out->target.database = positional.first();
+    if (!out->target.host.isEmpty()) {
+        out->target.password = qEnvironmentVariable("ISC_PASSWORD");
+        if (out->target.password.isEmpty()) {
+            const std::optional<QString> password = ReadPassword();
+            if (!password)
+                return QStringLiteral("Brak hasła do serwera bazy danych.");
+            out->target.password = *password;
+        }
+    }
+    return {};
+}
+
+bool Open(Connection& connection, const ConnectionTarget& target) {
+    if (target.host.isEmpty() && !QFileInfo::exists(target.database)) {
+        PrintErr(QStringLiteral("Nie odnaleziono pliku bazy danych: %1").arg(target.database));
+        return false;
+    }
+    try {
+        connection.open(target);
+        return true;
+    } catch (const DataError& e) {
+        PrintErr(QStringLiteral("Połączenie do bazy danych nie powiodło się: %1").arg(e.message()));
+        return false;
+    }
+}
+
+} // namespace
+
+int StatementCopyCommand(const QStringList& args) {
+    Args a;
+    if (const QString error = Parse(args, true, &a); !error.isEmpty()) {
+        PrintErr(error);
+        return 2;
+    }
+    Connection connection(QStringLiteral("ostoja-admin"));
+    if (!Open(connection, a.target))
+        return 1;
+    try {
+        int rokStOplId = 0;
+        if (a.rateYear) {
+            for (const auto& [id, name] : RateYears(connection))
+                if (name == *a.rateYear)
+                    rokStOplId = id;
+            if (rokStOplId == 0) {
+                PrintErr(QStringLiteral("Rok %1 nie ma stawek opłat.").arg(*a.rateYear));
+                return 1;
+            }
+        }
+        const CopyResult result = CopyStatementToNextPeriod(connection, a.zId, rokStOplId);
+        PrintOut(QStringLiteral("Utworzono: %1").arg(result.description));
+        if (!result.leftOut.isEmpty()) {
+            PrintOut(QStringLiteral("Pominięte wiersze (%1):").arg(result.leftOut.size()));
+            for (const QString& line : result.leftOut)
+                PrintOut(QStringLiteral("  ") + line);
+        }
+    } catch (const DataError& e) {
+        PrintErr(e.message());
+        return 1;
+    }
+    return 0;
+}
+
+int StatementCheckCommand(const QStringList& args) {
+    Args a;
+    if (const QString error = Parse(args, false, &a); !error.isEmpty()) {
+        PrintErr(error);
+        return 2;
+    }
+    Connection connection(QStringLiteral("ostoja-admin"));
+    if (!Open(connection, a.target))
+        return 2;
+    QList<Finding> findings;
+    try {
+        findings = CheckStatement(connection, a.zId);
+    } catch (const DataError& e) {
+        PrintErr(e.message());
+        return 2;
+    }
+    if (findings.isEmpty()) {
+        PrintOut(QStringLiteral("Zestawienie %1: nie znaleziono uwag.").arg(a.zId));
+        return 0;
+    }
+    for (const FindingSeverity severity : kSeverities) {
+        QStringList lines;
+        for (const Finding& f : findings)
+            if (f.severity == severity)
+                lines << QStringLiteral("  %1: %2 %3").arg(f.where, f.what, f.todo);
+        if (lines.isEmpty())
+            continue;
+        PrintOut(QStringLiteral("%1 (%2):").arg(SeverityGroupTitle(severity)).arg(lines.size()));
+        for (const QString& line : lines)
+            PrintOut(line);
+    }
+    return 1;
+}

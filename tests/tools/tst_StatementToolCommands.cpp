@@ -1,0 +1,120 @@
+// ostoja-admin statement copy and statement check on the database of a statement with every fee table
+// filled: what they print and the exit codes a script relies on.
+
+#include "statementtools/StatementFixture.h"
+
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run Admin(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(OSTOJA_ADMIN_PATH), args);
+    if (!p.waitForStarted() || !p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit) {
+        p.kill();
+        return {};
+    }
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace
+
+class TestStatementToolCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase() { f_.tearDown(); }
+
+    void checkOfTheCleanStatement();
+    void copyThenCheckTheCopy();
+    void badArguments_data();
+    void badArguments();
+
+private:
+    StatementFixture f_;
+    QString zId_;
+};
+
+void TestStatementToolCommands::initTestCase() {
+    f_.setUp();
+    zId_ = QString::number(f_.zId);
+    f_.disconnect();
+}
+
+void TestStatementToolCommands::checkOfTheCleanStatement() {
+    const Run r = Admin({QStringLiteral("statement"), QStringLiteral("check"), f_.path(), zId_});
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.out, QStringLiteral("Zestawienie %1: nie znaleziono uwag.\n").arg(zId_));
+    QCOMPARE(r.exitCode, 0);
+}
+
+void TestStatementToolCommands::copyThenCheckTheCopy() {
+    const Run copy = Admin({QStringLiteral("statement"), QStringLiteral("copy"), f_.path(), zId_, QStringLiteral("--rate-year"),
+                            QStringLiteral("2012")});
+    QCOMPARE(copy.err, QString());
+    QCOMPARE(copy.exitCode, 0);
+    const QRegularExpressionMatch m =
+        QRegularExpression(
+            QStringLiteral("^Utworzono: Zestawienie za I półrocze 2012 \\(Nr sys\\. (\\d+)\\), stawki "
+                           "roku 2012\\n$"))
+            .match(copy.out);
+    QVERIFY2(m.hasMatch(), qPrintable(copy.out));
+
+    // Nothing is measured in the copy yet, and it has no summary: the check says so and fails.
+    const Run check = Admin({QStringLiteral("statement"), QStringLiteral("check"), f_.path(), m.captured(1)});
+    QCOMPARE(check.exitCode, 1);
+    QVERIFY2(check.out.startsWith(QStringLiteral("Ostrzeżenia (")), qPrintable(check.out));
+    QVERIFY(check.out.contains(
+        QStringLiteral("  Tabela A, instalacja „Kotłownia”, źródło „E1”, substancja poz. 1 ")));
+    QVERIFY(check.out.contains(
+        QStringLiteral("Wielkość emisji wynosi 0. Wpisz wielkość emisji albo usuń substancję.")));
+
+    // A second copy to the same half-year is refused.
+    const Run again = Admin({QStringLiteral("statement"), QStringLiteral("copy"), f_.path(), zId_});
+    QCOMPARE(again.exitCode, 1);
+    QCOMPARE(again.err,
+             QStringLiteral("Podmiot ma już zestawienie za I półrocze 2012 (Nr sys. %1); nie utworzono "
+                            "drugiego.\n")
+                 .arg(m.captured(1)));
+}
+
+void TestStatementToolCommands::badArguments_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("no key") << QStringList{QStringLiteral("statement"), QStringLiteral("check"), QStringLiteral("db")} << 2
+                            << QStringLiteral("Podaj ścieżkę bazy danych i numer systemowy zestawienia.\n");
+    QTest::newRow("unknown statement")
+        << QStringList{QStringLiteral("statement"), QStringLiteral("check"), QString(), QStringLiteral("99999")} << 2
+        << QStringLiteral("Nie ma zestawienia o numerze systemowym 99999.\n");
+    QTest::newRow("rate year without rates")
+        << QStringList{QStringLiteral("statement"), QStringLiteral("copy"), QString(), QStringLiteral("1"),
+                       QStringLiteral("--rate-year"), QStringLiteral("1999")}
+        << 1 << QStringLiteral("Rok 1999 nie ma stawek opłat.\n");
+    QTest::newRow("rate year not a number")
+        << QStringList{QStringLiteral("statement"), QStringLiteral("copy"), QString(), QStringLiteral("1"),
+                       QStringLiteral("--rate-year"), QStringLiteral("x")}
+        << 2 << QStringLiteral("Rok stawek opłat musi być liczbą: x\n");
+}
+
+void TestStatementToolCommands::badArguments() {
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, err);
+    if (args.size() > 2 && args.at(2).isEmpty())
+        args[2] = f_.path();
+    const Run r = Admin(args);
+    QCOMPARE(r.err, err);
+    QCOMPARE(r.exitCode, exitCode);
+}
+
+QTEST_GUILESS_MAIN(TestStatementToolCommands)
+#include "tst_StatementToolCommands.moc"
