@@ -569,7 +569,7 @@ NextPeriod FindNextPeriod(Connection& cn, int zId) {
     if (rok.value(1).toInt() == 1) {
         next.rokStOplId = next.rokId;
     } else {
-        const QList<std::pair<int, int>> years = RateYears(cn);
+        const QList<std::pair<int, int>> years = RateYearKeys(cn);
         if (years.isEmpty())
             throw DataError(QStringLiteral("Żaden rok nie ma stawek opłat."));
         next.rokStOplId = years.last().first;
@@ -577,7 +577,7 @@ NextPeriod FindNextPeriod(Connection& cn, int zId) {
     return next;
 }
 
-QList<std::pair<int, int>> RateYears(Connection& cn) {
+QList<std::pair<int, int>> RateYearKeys(Connection& cn) {
     QList<std::pair<int, int>> years;
     QSqlQuery q =
         cn.run(QStringLiteral("SELECT rok_id, rok_nazwa FROM lata WHERE rok_f_st_op = 1 ORDER BY rok_nazwa"));
@@ -590,7 +590,7 @@ CopyResult CopyStatementToNextPeriod(Connection& cn, int zId, int rokStOplId) {
     const NextPeriod next = FindNextPeriod(cn, zId);
     const int rateYear = rokStOplId != 0 ? rokStOplId : next.rokStOplId;
     bool isRateYear = false;
-    for (const auto& [id, name] : RateYears(cn))
+    for (const auto& [id, name] : RateYearKeys(cn))
         isRateYear = isRateYear || id == rateYear;
     if (!isRateYear)
         throw DataError(QStringLiteral("Wybrany rok nie ma stawek opłat (Nr sys. roku %1).").arg(rateYear));

@@ -20,7 +20,7 @@ struct NextPeriod {
 NextPeriod FindNextPeriod(Connection& cn, int zId);
 
 // The years that can be rate years (rok_id, rok_nazwa), oldest first.
-QList<std::pair<int, int>> RateYears(Connection& cn);
+QList<std::pair<int, int>> RateYearKeys(Connection& cn);
 
 // What a copy made.
 struct CopyResult {

@@ -94,7 +94,7 @@ int StatementCopyCommand(const QStringList& args) {
     try {
         int rokStOplId = 0;
         if (a.rateYear) {
-            for (const auto& [id, name] : RateYears(connection))
+            for (const auto& [id, name] : RateYearKeys(connection))
                 if (name == *a.rateYear)
                     rokStOplId = id;
             if (rokStOplId == 0) {

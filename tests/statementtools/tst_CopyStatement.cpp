@@ -1,9 +1,10 @@
 // Copying a statement with every fee table filled to the next half-year: the new statement's period,
 // state and rate year, its structure equal to the old one's with every quantity and amount at 0 and
-// every rate taken from the new rate year, the old statement unchanged row for row; rate rows missing
+// every rate taken from the new rate year, the old statement unchanged row for row and in its file; rate rows missing
 // in the new year left out and listed; refusals, and a failure half-way that leaves nothing.
 
 #include "platform/data/DataError.h"
+#include "statementfile/StatementFileWriter.h"
 #include "statementtools/CopyStatementToNextPeriod.h"
 #include "statementtools/StatementFixture.h"
 #include "statementtools/StatementRows.h"
@@ -82,11 +83,14 @@ void TestCopyStatement::nextPeriod() {
 void TestCopyStatement::copyKeepsStructureAndClearsQuantities() {
     f_.setUp();
     const QStringList before = StatementRows(cn(), f_.zId);
+    const QByteArray exportedBefore = ExportStatement(cn(), f_.zId);
     const CopyResult copy = CopyStatementToNextPeriod(cn(), f_.zId);
     QCOMPARE(copy.description,
              QStringLiteral("Zestawienie za I półrocze 2012 (Nr sys. %1), stawki roku 2012").arg(copy.zId));
     QCOMPARE(copy.leftOut, QStringList());
     QCOMPARE(StatementRows(cn(), f_.zId), before);
+    // The old statement's file is the same, byte for byte.
+    QCOMPARE(ExportStatement(cn(), f_.zId), exportedBefore);
 
     // The same rows in every table, but for the summaries, which are made anew for the new amounts.
     const auto oldCounts = RowCounts(cn(), f_.zId);

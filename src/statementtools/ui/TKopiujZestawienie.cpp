@@ -51,7 +51,7 @@ int TKopiujZestawienie::Kopiuj(TdmfZest& dm, QWidget* parent) {
     CopyResult result;
     try {
         const NextPeriod next = FindNextPeriod(dm.connection(), zId);
-        TKopiujZestawienie dialog(from, next, RateYears(dm.connection()), parent);
+        TKopiujZestawienie dialog(from, next, RateYearKeys(dm.connection()), parent);
         if (dialog.exec() != QDialog::Accepted)
             return 0;
         result = CopyStatementToNextPeriod(dm.connection(), zId, dialog.rokStOplId());
