@@ -1,5 +1,6 @@
 // ostoja-admin: prepares what the program only reads — databases and configuration files.
 
+#include "tools/BackupCommands.h"
 #include "tools/ConfigCommands.h"
 #include "tools/DbCommands.h"
 
@@ -19,6 +20,8 @@ const char* const kUsage =
     "  ostoja-admin encrypt-password\n"
     "  ostoja-admin write-ini ŚCIEŻKA [--embedded] [--host H] [--port P] --database D [--user U]\n"
     "  ostoja-admin show-config ŚCIEŻKA [--reveal]\n"
+    "  ostoja-admin backup ŚCIEŻKA PLIK_KOPII\n"
+    "  ostoja-admin restore PLIK_KOPII ŚCIEŻKA [--replace]\n"
     "Hasło do serwera bazy danych: zmienna środowiskowa ISC_PASSWORD albo standardowe wejście.\n";
 
 } // namespace
@@ -32,6 +35,8 @@ int main(int argc, char* argv[]) {
         {QStringLiteral("encrypt-password"), EncryptPasswordCommand},
         {QStringLiteral("write-ini"), WriteIniCommand},
         {QStringLiteral("show-config"), ShowConfigCommand},
+        {QStringLiteral("backup"), BackupCommand},
+        {QStringLiteral("restore"), RestoreCommand},
     };
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {

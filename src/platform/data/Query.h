@@ -185,6 +185,7 @@ private:
     void startNewRow(bool atEnd);
     void removeBufferRow(int row);
     void checkRequiredFields() const;
+    void checkStorableValues() const;
     void runUpdate(const QString& sql);
     // Runs the statement and the after-write handlers in one transaction.
     void write(const QString& sql);
