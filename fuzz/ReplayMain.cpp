@@ -1,5 +1,5 @@
 // Runs a fuzz target's entry point over kept inputs (files, or every file in the folders given), as the
-// tests do without clang: each input that once crashed a parser stays here as a check.
+// tests do without clang; fails when there was no input at all.
 
 #include <QDir>
 #include <QDirIterator>
@@ -16,6 +16,8 @@ int main(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
         const QString path = QString::fromLocal8Bit(argv[i]);
         QStringList files;
+        if (!QFileInfo::exists(path))
+            continue; // a target that never crashed has no folder of regressions
         if (QFileInfo(path).isDir()) {
             QDirIterator it(path, QDir::Files, QDirIterator::Subdirectories);
             while (it.hasNext())

@@ -52,14 +52,7 @@ void TestEndOnSignal::programEndsWithinFiveSeconds() {
     p.start(program, {QStringLiteral("--no-splash-pause")});
     QVERIFY(p.waitForStarted());
     QByteArray out;
-    QElapsedTimer ready;
-    ready.start();
-    while (!out.contains("pending edit: TRzgw") && ready.elapsed() < 60000 &&
-           p.state() == QProcess::Running) {
-        p.waitForReadyRead(500);
-        out += p.readAllStandardOutput();
-    }
-    QVERIFY2(out.contains("pending edit: TRzgw"), p.readAllStandardError().constData());
+    QVERIFY2(WaitForOutput(p, "pending edit: TRzgw", out, 60000), p.readAllStandardError().constData());
 
     QElapsedTimer ending;
     ending.start();
@@ -83,14 +76,10 @@ void TestEndOnSignal::upgradeStopsAndResumes() {
     TestDatabase db;
     db.createBase();
     QProcess p;
-    p.start(QStringLiteral(OSTOJA_ADMIN_PATH), {QStringLiteral("upgrade"), db.path()});
-    QVERIFY(p.waitForStarted());
+    QVERIFY(StartAdmin(p, {QStringLiteral("upgrade"), db.path()}));
     // Once the first step is done the second is running.
     QByteArray out;
-    while (!out.contains("wersja 1 -> 2 wykonana") && p.state() == QProcess::Running) {
-        p.waitForReadyRead(500);
-        out += p.readAllStandardOutput();
-    }
+    WaitForOutput(p, "wersja 1 -> 2 wykonana", out);
     QVERIFY2(out.startsWith(QStringLiteral("Kopia zapasowa bazy danych w wersji 1: %1test-wersja-1-")
                                 .arg(db.folder())
                                 .toUtf8()),

@@ -46,13 +46,9 @@ void TestHardKill::killedUpgradeResumes() {
     TestDatabase db;
     db.createBase();
     QProcess upgrade;
-    upgrade.start(QStringLiteral(OSTOJA_ADMIN_PATH), {QStringLiteral("upgrade"), db.path()});
-    QVERIFY(upgrade.waitForStarted());
+    QVERIFY(StartAdmin(upgrade, {QStringLiteral("upgrade"), db.path()}));
     QByteArray out;
-    while (!out.contains("wersja 1 -> 2 wykonana") && upgrade.state() == QProcess::Running) {
-        upgrade.waitForReadyRead(200);
-        out += upgrade.readAllStandardOutput();
-    }
+    QVERIFY2(WaitForOutput(upgrade, "wersja 1 -> 2 wykonana", out), out.constData());
     QThread::msleep(static_cast<unsigned long>(delayMs));
     ::kill(static_cast<pid_t>(upgrade.processId()), SIGKILL);
     QVERIFY(upgrade.waitForFinished(5000));

@@ -1,5 +1,6 @@
 #include "support/Processes.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 
@@ -35,4 +36,18 @@ QString ProgramNextTo(const QString& folder, const QString& database) {
     if (!writeIni.waitForFinished(30000) || writeIni.exitCode() != 0)
         return QString();
     return program;
+}
+
+bool StartAdmin(QProcess& process, const QStringList& args) {
+    process.start(QStringLiteral(OSTOJA_ADMIN_PATH), args);
+    return process.waitForStarted();
+}
+
+bool WaitForOutput(QProcess& process, const QByteArray& marker, QByteArray& seen, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!seen.contains(marker) && !deadline.hasExpired() && process.state() == QProcess::Running) {
+        process.waitForReadyRead(100);
+        seen += process.readAllStandardOutput();
+    }
+    return seen.contains(marker);
 }

@@ -24,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
@@ -435,13 +436,10 @@ void TMain::backupDatabase() {
         if (file.isEmpty())
             return;
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        try {
+        {
+            const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
             BackupDatabase(target, file);
-        } catch (...) {
-            QApplication::restoreOverrideCursor();
-            throw;
         }
-        QApplication::restoreOverrideCursor();
         AppMessages().information(QStringLiteral("Zapisano kopię zapasową bazy danych w pliku: ") + file);
     });
 }

@@ -634,10 +634,12 @@ void Query::checkStorableValues() const {
         if (f->columnLength() > 0 && v.typeId() == QMetaType::QString) {
             const qsizetype length = v.toString().toUcs4().size();
             if (length > f->columnLength())
-                throw DataError(QStringLiteral("Pole „%1” może mieć najwyżej %2 znaków (wpisano %3).")
+                throw DataError(QStringLiteral("Tekst jest dłuższy, niż pozwala pole w bazie danych.\n"
+                                               "Pole „%1” może mieć najwyżej %2 znaków (wpisano %3).")
                                     .arg(f->label())
                                     .arg(f->columnLength())
-                                    .arg(length));
+                                    .arg(length),
+                                SqlCode::StringTruncation);
             continue;
         }
         if (f->storageLimit() <= 0)

@@ -71,11 +71,13 @@ void TestStorableValues::refusedWithTheRowInEditing_data() {
                                          << "Łódź!";
     QTest::newRow("six do not") << "w_nazwa"
                                 << "Łódź!!"
-                                << "Pole „Nazwa” może mieć najwyżej 5 znaków (wpisano 6)."
+                                << "Tekst jest dłuższy, niż pozwala pole w bazie danych.\n"
+                                   "Pole „Nazwa” może mieć najwyżej 5 znaków (wpisano 6)."
                                 << "";
     QTest::newRow("CHAR(3) with four") << "w_znak"
                                        << "abcd"
-                                       << "Pole „w_znak” może mieć najwyżej 3 znaków (wpisano 4)."
+                                       << "Tekst jest dłuższy, niż pozwala pole w bazie danych.\n"
+                                          "Pole „w_znak” może mieć najwyżej 3 znaków (wpisano 4)."
                                        << "";
     QTest::newRow("DECIMAL(9,2) at its top") << "w_kwota9"
                                              << "21474836,47"
