@@ -18,13 +18,15 @@ ostoja_install_packages() {
     fi
 }
 
+# ostoja_build DIR [CMAKE OPTIONS…]: the options apply when DIR is configured for the first time.
 ostoja_build() {
     local dir="$1"
+    shift
     if [ ! -f "$dir/build.ninja" ]; then
         # A compiler cache, where the machine has one, makes rebuilds of other checkouts cheap.
         local launcher=()
         command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-        cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
+        cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@"
     fi
     cmake --build "$dir" -j "$(nproc)"
 }

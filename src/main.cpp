@@ -6,11 +6,14 @@
 #include "app/Startup.h"
 #include "app/TFileVersionInfo.h"
 #include "app/ui/ProgramWindows.h"
+#include "app/ui/ShutdownOnSignal.h"
 #include "app/ui/TMain.h"
 #include "app/ui/TbcAboutBoxDb.h"
 #include "app/ui/TbcSplashScreen.h"
+#include "app/ui/TestHooks.h"
 #include "app/ui/WindowRegistry.h"
 #include "dict/TdmfDict.h"
+#include "platform/ShutdownSignals.h"
 #include "platform/data/DataError.h"
 #include "platform/report/ReportRenderer.h"
 #include "platform/ui/QtMessages.h"
@@ -24,6 +27,9 @@
 int main(int argc, char* argv[]) {
     UseDeterministicPdfOutput();
     QApplication app(argc, argv);
+    // Ending on a signal works from the start; the handlers are installed again after the first
+    // connection, with which the engine takes the signals over.
+    ShutdownSignals::Install();
     InstallPolishLocale(app);
     QApplication::setWindowIcon(ProgramIcon(32));
     QtMessages messages;
@@ -61,7 +67,7 @@ int main(int argc, char* argv[]) {
     if (!app.arguments().contains(QStringLiteral("--no-splash-pause"))) {
         QElapsedTimer pause;
         pause.start();
-        while (pause.elapsed() < 2000) {
+        while (pause.elapsed() < 2000 && !ShutdownSignals::Requested()) {
             app.processEvents(QEventLoop::AllEvents, 50);
             QThread::msleep(20);
         }
@@ -72,6 +78,8 @@ int main(int argc, char* argv[]) {
     if (app.arguments().contains(QStringLiteral("--quit-when-ready")))
         QObject::connect(mainWindow.get(), &TMain::signedInAtStart, &app, &QCoreApplication::quit,
                          Qt::QueuedConnection);
+    EndOnSignals(app, *mainWindow);
+    InstallTestHooks(*mainWindow);
     mainWindow->show();
     mainWindow->activateWindow();
     const int result = app.exec();

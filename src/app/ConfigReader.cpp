@@ -67,7 +67,7 @@ private:
     QHash<QString, QString> m_values;
 };
 
-QString ReadText(const QString& iniPath) {
+QByteArray ReadBytes(const QString& iniPath) {
     QFile file(iniPath);
     if (!file.open(QIODevice::ReadOnly)) {
         ThrowUnreadable(iniPath, file.errorString());
@@ -76,16 +76,20 @@ QString ReadText(const QString& iniPath) {
     if (file.error() != QFileDevice::NoError) {
         ThrowUnreadable(iniPath, file.errorString());
     }
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        bytes.remove(0, 3);
-    }
-    return QString::fromUtf8(bytes);
+    return bytes;
 }
 
 } // namespace
 
 TRConProp ReadConfiguration(const QString& iniPath, const QString& programFolder) {
-    const IniSection db(ReadText(iniPath), QStringLiteral("database"));
+    return ParseConfiguration(ReadBytes(iniPath), programFolder);
+}
+
+TRConProp ParseConfiguration(QByteArray content, const QString& programFolder) {
+    if (content.startsWith("\xEF\xBB\xBF")) {
+        content.remove(0, 3);
+    }
+    const IniSection db(QString::fromUtf8(content), QStringLiteral("database"));
 
     QString folder = programFolder;
     if (!folder.isEmpty() && !folder.endsWith(u'/') && !folder.endsWith(u'\\')) {

@@ -2,8 +2,10 @@
 
 #include "app/AppInfo.h"
 #include "app/ConfigReader.h"
+#include "app/DatabaseInUse.h"
 #include "app/TdmfDbUpGrade.h"
 #include "platform/Messages.h"
+#include "platform/ShutdownSignals.h"
 #include "platform/data/DataError.h"
 
 #include <QDir>
@@ -33,7 +35,16 @@ std::unique_ptr<TdmfDB> CreateDatabaseModule(const StartupPaths& paths, Messages
     }
     auto db = std::make_unique<TdmfDB>();
     try {
-        db->Connect(ReadConfiguration(paths.configFile, paths.programFolder));
+        const TRConProp properties = ReadConfiguration(paths.configFile, paths.programFolder);
+        try {
+            db->Connect(properties);
+        } catch (const DataError& e) {
+            if (!IsDatabaseInUse(e))
+                throw;
+            messages.error(DatabaseInUseMessage(properties.database, e,
+                                                QStringLiteral("Aplikacja zostanie zamknięta.")));
+            return nullptr;
+        }
     } catch (const DataError& e) {
         messages.error(QStringLiteral("Połączenie do bazy danych nie powiodło się. \n"
                                       "Aplikacja zostanie zamknięta. \n"
@@ -44,6 +55,8 @@ std::unique_ptr<TdmfDB> CreateDatabaseModule(const StartupPaths& paths, Messages
         messages.error(QString::fromUtf8(e.what()));
         return nullptr;
     }
+    // The engine has taken over SIGTERM and SIGINT with the first connection; ours replace its handlers.
+    ShutdownSignals::Install();
     try {
         if (!CheckSchemaVersion(*db, messages, scripts))
             return nullptr;
@@ -73,16 +86,22 @@ bool CheckSchemaVersion(TdmfDB& db, Messages& messages, const UpgradeScripts* sc
         return false;
     }
     bool upgraded = false;
+    QString backup;
     {
         TdmfDbUpGrade upgrade(db.cnMain, messages, scripts ? *scripts : UpgradeScripts::FromResources());
         upgraded = upgrade.Run(version);
+        if (!upgrade.backupFile().isEmpty())
+            backup =
+                QStringLiteral("\n\nKopia zapasowa bazy danych sprzed aktualizacji: ") + upgrade.backupFile();
     }
     if (!upgraded) {
-        messages.warning(QStringLiteral("Aplikacja zostanie zamknięta po błędzie aktulizacji bazy danych."));
+        messages.warning(QStringLiteral("Aplikacja zostanie zamknięta po błędzie aktulizacji bazy danych.") +
+                         backup);
         return false;
     }
     messages.information(
         QStringLiteral("Baza danych została zaktualizowana poprawnie. Aktualna wersja to %1.")
-            .arg(db.ReadSchemaVersion()));
+            .arg(db.ReadSchemaVersion()) +
+        backup);
     return true;
 }

@@ -3,10 +3,14 @@
 #include "app/TdmfDB.h"
 
 #include "platform/Messages.h"
+#include "platform/ShutdownSignals.h"
+#include "platform/data/DatabaseBackup.h"
 #include "platform/data/ScriptRunner.h"
 #include "platform/data/SqlScript.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlQuery>
 
 namespace {
@@ -43,9 +47,44 @@ bool TdmfDbUpGrade::Run(int currentVersion, int target) {
     // A version below 1 has no step.
     if (currentVersion < 1 || currentVersion >= target)
         return currentVersion >= 1 && currentVersion == target;
+    if (!Backup(currentVersion))
+        return false;
     for (int from = currentVersion; from < target && from <= 6; ++from)
         if (!RunStep(steps_[from - 1]))
             return false;
+    return true;
+}
+
+QString UpgradeBackupName(const QString& folder, const QString& database, int version, const QDate& date) {
+    const QString stem = QStringLiteral("%1-wersja-%2-%3")
+                             .arg(QFileInfo(database).completeBaseName())
+                             .arg(version)
+                             .arg(date.toString(QStringLiteral("yyyy-MM-dd")));
+    QString name = stem + QStringLiteral(".fbk");
+    for (int n = 2; QFileInfo::exists(QDir(folder).filePath(name)); ++n)
+        name = stem + QStringLiteral("-%1.fbk").arg(n);
+    return name;
+}
+
+bool TdmfDbUpGrade::Backup(int version) {
+    backupFile_.clear();
+    try {
+        const ConnectionTarget target = CurrentTarget(connection_);
+        // On a server the folder is the server's, as the path of the database is.
+        const QString folder = !backupFolder.isEmpty() ? backupFolder : QFileInfo(target.database).path();
+        const QString file =
+            QDir(folder).filePath(UpgradeBackupName(folder, target.database, version, QDate::currentDate()));
+        BackupDatabase(target, file);
+        backupFile_ = file;
+    } catch (const DataError& e) {
+        messages_.error(
+            QStringLiteral("Aktualizacja bazy danych nie została rozpoczęta; baza danych jest bez "
+                           "zmian.\n") +
+            e.message());
+        return false;
+    }
+    if (afterBackup)
+        afterBackup(backupFile_);
     return true;
 }
 
@@ -63,6 +102,12 @@ bool TdmfDbUpGrade::RunStep(const UpgradeStep& step) {
 
         ScriptRunner runner(connection_);
         runner.beforeStatement = [&](int index, const QString& statement) {
+            // Ending on a signal: the step stops between statements and resumes there on the next run.
+            if (ShutdownSignals::Requested())
+                throw DataError(
+                    QStringLiteral("Przerwano na żądanie zakończenia programu (sygnał %1). "
+                                   "Aktualizacja będzie kontynuowana przy następnym uruchomieniu.")
+                        .arg(ShutdownSignals::Signal()));
             if (beforeStatement)
                 beforeStatement(step.from, index, statement);
         };

@@ -3,6 +3,7 @@
 #include "app/UpgradeScripts.h"
 #include "platform/data/Connection.h"
 
+#include <QDate>
 #include <QString>
 #include <QVector>
 
@@ -42,12 +43,22 @@ public:
     // True when table lata holds the year 2011 under the id 1002 (the 6 -> 7 step must not run).
     bool PreCheck();
 
+    // Before the first step the database is backed up as it stands (the engine's own backup), into
+    // `backupFolder` or, when that is empty, next to the database, under UpgradeBackupName. A failed
+    // backup stops the upgrade before anything is changed.
+    QString backupFolder;
+    // Called when the backup has been written, with its path.
+    std::function<void(const QString& file)> afterBackup;
+    // Where the backup of the last Run went; empty when none was written.
+    const QString& backupFile() const { return backupFile_; }
+
     // Called before each statement of a step (tests make a step fail there).
     std::function<void(int from, int index, const QString& statement)> beforeStatement;
     // Called when a step has completed.
     std::function<void(const UpgradeStep& step)> afterStep;
 
 private:
+    bool Backup(int version);
     bool RunStep(const UpgradeStep& step);
     void EnsureProgressTable();
     int StatementsDone(int from, const QString& digest);
@@ -55,4 +66,10 @@ private:
     Connection& connection_;
     Messages& messages_;
     QVector<UpgradeStep> steps_;
+    QString backupFile_;
 };
+
+// The name of the backup taken before upgrading a database from `version`: the database's own name
+// with the version and the date, e.g. "arvo-wersja-3-2026-12-13.fbk"; "-2", "-3" … are added when
+// `folder` already holds one of that name.
+QString UpgradeBackupName(const QString& folder, const QString& database, int version, const QDate& date);

@@ -51,7 +51,13 @@ Decimal Decimal::fromDouble(double value) {
         OutOfRange();
     // 15 significant digits hold every decimal a NUMERIC(18, n) column gives back for our amounts,
     // and drop the binary noise beyond them (0.1 is 0.1000000000000000055…).
-    return *fromText(QString::number(value, 'g', 15));
+    if (const auto d = fromText(QString::number(value, 'g', 15)))
+        return *d;
+    // Beyond the decimals kept a tiny value is rounded to the last of them; a huge one is out of range.
+    if (std::abs(value) < 1)
+        if (const auto d = fromText(QString::number(value, 'f', kMaxScale)))
+            return *d;
+    OutOfRange();
 }
 
 Decimal Decimal::fromVariant(const QVariant& value) {

@@ -1,9 +1,11 @@
 #include "tools/DbCommands.h"
 
 #include "app/BaseDatabase.h"
+#include "app/DatabaseInUse.h"
 #include "app/TdmfDB.h"
 #include "app/TdmfDbUpGrade.h"
 #include "platform/Messages.h"
+#include "platform/ShutdownSignals.h"
 #include "platform/data/DataError.h"
 #include "tools/AdminIo.h"
 
@@ -80,8 +82,14 @@ bool OpenExisting(Connection& connection, const ConnectionTarget& target) {
     }
     try {
         connection.open(target);
+        // The engine has taken over SIGTERM and SIGINT with the first connection; ours replace them.
+        ShutdownSignals::Install();
         return true;
     } catch (const DataError& e) {
+        if (IsDatabaseInUse(e)) {
+            PrintErr(DatabaseInUseMessage(target.database, e));
+            return false;
+        }
         PrintErr(QStringLiteral("Połączenie do bazy danych nie powiodło się: %1").arg(e.message()));
         return false;
     }
@@ -135,6 +143,9 @@ int UpgradeCommand(const QStringList& args) {
             return version == target || !a.to ? 0 : 1;
         }
         TdmfDbUpGrade upgrade(connection, messages);
+        upgrade.afterBackup = [version](const QString& file) {
+            PrintOut(QStringLiteral("Kopia zapasowa bazy danych w wersji %1: %2").arg(version).arg(file));
+        };
         upgrade.afterStep = [](const UpgradeStep& step) {
             PrintOut(QStringLiteral("%1: wersja %2 -> %3 wykonana")
                          .arg(step.component)
@@ -142,6 +153,8 @@ int UpgradeCommand(const QStringList& args) {
                          .arg(step.from + 1));
         };
         if (!upgrade.Run(version, target)) {
+            if (ShutdownSignals::Requested())
+                return 128 + ShutdownSignals::Signal();
             if (version < 1)
                 PrintErr(QStringLiteral("Wersji %1 nie można zaktualizować.").arg(version));
             return 1;

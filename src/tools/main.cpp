@@ -1,5 +1,6 @@
 // ostoja-admin: prepares what the program only reads — databases and configuration files.
 
+#include "tools/BackupCommands.h"
 #include "tools/ConfigCommands.h"
 #include "tools/DbCommands.h"
 #include "tools/RatesCommands.h"
@@ -30,6 +31,8 @@ const char* const kUsage =
     "  ostoja-admin statement import ŚCIEŻKA PLIK [--check]\n"
     "  ostoja-admin statement copy ŚCIEŻKA NUMER [--rate-year ROK] [--host H] [--port P] [--user U]\n"
     "  ostoja-admin statement check ŚCIEŻKA NUMER [--host H] [--port P] [--user U]\n"
+    "  ostoja-admin backup ŚCIEŻKA PLIK_KOPII\n"
+    "  ostoja-admin restore PLIK_KOPII ŚCIEŻKA [--replace]\n"
     "Hasło do serwera bazy danych: zmienna środowiskowa ISC_PASSWORD albo standardowe wejście.\n";
 
 } // namespace
@@ -46,6 +49,8 @@ int main(int argc, char* argv[]) {
         {QStringLiteral("rates"), RatesCommand},
         {QStringLiteral("print"), PrintCommand},
         {QStringLiteral("statement"), StatementCommand},
+        {QStringLiteral("backup"), BackupCommand},
+        {QStringLiteral("restore"), RestoreCommand},
     };
     QStringList args = app->arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {

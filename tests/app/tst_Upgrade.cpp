@@ -6,6 +6,7 @@
 #include "support/ScriptedMessages.h"
 #include "support/TestDatabase.h"
 
+#include <QDate>
 #include <QFile>
 #include <QSqlQuery>
 #include <QtTest>
@@ -45,6 +46,18 @@ const QString kClosingAfterFailure =
     QStringLiteral("warning|Ostrzeżenie|Aplikacja zostanie zamknięta po błędzie aktulizacji bazy danych.");
 const QString kUpgraded = QStringLiteral(
     "information|Komunikat|Baza danych została zaktualizowana poprawnie. Aktualna wersja to 7.");
+
+// The upgrade's success message names the backup written before its first step.
+QStringList WithBackupNamed(QStringList messages, const QString& backup) {
+    for (QString& m : messages)
+        if (m == kUpgraded)
+            m += QStringLiteral("\n\nKopia zapasowa bazy danych sprzed aktualizacji: ") + backup;
+    return messages;
+}
+
+QString NextBackup(TestDatabase& db, int version) {
+    return db.folder() + UpgradeBackupName(db.folder(), db.path(), version, QDate::currentDate());
+}
 
 void WriteIni(const QString& path, const QString& database) {
     QFile file(path);
@@ -118,8 +131,10 @@ void TestUpgrade::versionCheck() {
     db.disconnect();
     ScriptedMessages shown;
     shown.answers = {answer};
+    const QString backup = NextBackup(db, version);
     QCOMPARE(CheckSchemaVersion(module, shown, &scripts), goesOn);
-    QCOMPARE(shown.log(), messages);
+    QCOMPARE(shown.log(), WithBackupNamed(messages, backup));
+    QCOMPARE(QFile::exists(backup), !stepsRun.isEmpty());
     module.cnMain.close();
     QCOMPARE(StepsRun(db), stepsRun);
 }
@@ -184,8 +199,9 @@ void TestUpgrade::failedStepCanRunAgain() {
     module.cnMain.open(db.target());
     db.disconnect();
     ScriptedMessages shown;
+    const QString backup = NextBackup(db, failingStep);
     QVERIFY(CheckSchemaVersion(module, shown, &scripts));
-    QCOMPARE(shown.log(), (QStringList{kQuestion.arg(failingStep), kUpgraded}));
+    QCOMPARE(shown.log(), WithBackupNamed({kQuestion.arg(failingStep), kUpgraded}, backup));
     module.cnMain.close();
     QCOMPARE(StepsRun(db), (QStringList{"1", "2", "3", "4", "5", "6"}));
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM db_ver_krok")), 0);

@@ -3,30 +3,11 @@
 
 #include "app/TdmfDbUpGrade.h"
 #include "platform/data/SqlScript.h"
+#include "support/RowCounts.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestDatabase.h"
 
-#include <QSqlQuery>
 #include <QtTest>
-
-namespace {
-
-// Row counts of every table of the database (the progress table of the driver excluded).
-QMap<QString, int> Fingerprint(Connection& connection) {
-    QStringList tables;
-    QSqlQuery q = connection.run(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
-                                                "WHERE RDB$SYSTEM_FLAG = 0 AND RDB$VIEW_BLR IS NULL"));
-    while (q.next())
-        tables << q.value(0).toString();
-    QMap<QString, int> counts;
-    for (const QString& table : tables)
-        if (table != QLatin1String("DB_VER_KROK"))
-            counts.insert(table,
-                          connection.selectValue(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt());
-    return counts;
-}
-
-} // namespace
 
 class TestUpgradeResume : public QObject {
     Q_OBJECT
@@ -45,7 +26,7 @@ void TestUpgradeResume::interruptedStepResumes() {
     QFETCH(int, from);
     TestDatabase reference;
     reference.createAtVersion(7);
-    const QMap<QString, int> expected = Fingerprint(reference.connection());
+    const QMap<QString, int> expected = RowCounts(reference.connection());
 
     TestDatabase db;
     db.createAtVersion(from);
@@ -68,7 +49,7 @@ void TestUpgradeResume::interruptedStepResumes() {
     messages.shown.clear();
     QVERIFY2(TdmfDbUpGrade(db.connection(), messages).Run(from), qPrintable(messages.log().join('\n')));
     QCOMPARE(db.scalar(QStringLiteral("SELECT metadata FROM db_ver")), 7);
-    QCOMPARE(Fingerprint(db.connection()), expected);
+    QCOMPARE(RowCounts(db.connection()), expected);
 }
 
 QTEST_GUILESS_MAIN(TestUpgradeResume)

@@ -222,6 +222,7 @@ void tst_Decimal::fromDouble_data() {
     QTest::newRow("small rate") << 0.0127 << "0.0127";
     QTest::newRow("whole") << 1e12 << "1000000000000";
     QTest::newRow("zero") << 0.0 << "0";
+    QTest::newRow("tiny, more decimals than 15 digits show") << 1.5e-25 << "0.00000000000000000000000015";
 }
 
 void tst_Decimal::fromDouble() {
@@ -246,6 +247,10 @@ void tst_Decimal::overflowIsAnError() {
     const Decimal big = D("999999999999999999");
     QVERIFY_THROWS_EXCEPTION(DataError, big * big * big);
     QVERIFY_THROWS_EXCEPTION(DataError, Decimal::fromDouble(qInf()));
+    // Found by fuzzing the number parser: values beyond the 30 decimals or 36 digits kept.
+    QVERIFY_THROWS_EXCEPTION(DataError, Decimal::fromDouble(9.9e31));
+    QVERIFY_THROWS_EXCEPTION(DataError, Decimal::fromDouble(-1e300));
+    QCOMPARE(Decimal::fromDouble(1e-31), Decimal());
 }
 
 void tst_Decimal::formatterShowsTheStoredValue_data() {

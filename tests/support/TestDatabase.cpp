@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QTemporaryDir>
 
 #include <optional>
 
@@ -59,7 +60,10 @@ void BuildTemplate(const QString& path, int version) {
         Connection connection(QStringLiteral("template-%1").arg(counter.fetchAndAddRelaxed(1)));
         connection.open(target);
         ScriptedMessages messages;
-        if (!TdmfDbUpGrade(connection, messages).Run(1, version))
+        TdmfDbUpGrade upgrade(connection, messages);
+        QTemporaryDir backups; // the upgrade's backup of a template is not kept
+        upgrade.backupFolder = backups.path();
+        if (!upgrade.Run(1, version))
             throw DataError(messages.log().join(QLatin1Char('\n')));
     }
     if (!QFile::rename(building, path))

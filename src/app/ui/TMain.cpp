@@ -8,17 +8,23 @@
 #include "app/ui/TbcAboutBoxDb.h"
 #include "app/ui/WindowRegistry.h"
 #include "platform/Messages.h"
+#include "platform/data/DatabaseBackup.h"
+#include "platform/ui/DataCommand.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDate>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
@@ -45,6 +51,11 @@ TMain::TMain(Options options, QWidget* parent)
         };
     if (!options_.isAdministrator)
         options_.isAdministrator = [] { return SignedInAdministrator(); };
+    if (!options_.backupFileName)
+        options_.backupFileName = [this](const QString& suggested) {
+            return QFileDialog::getSaveFileName(this, QStringLiteral("Kopia zapasowa bazy danych"), suggested,
+                                                QStringLiteral("Kopia zapasowa bazy danych (*.fbk)"));
+        };
     if (!options_.signInFailed)
         options_.signInFailed = [] { QCoreApplication::exit(1); };
 
@@ -123,6 +134,9 @@ void TMain::buildMenus() {
     QMenuBar* bar = menuBar();
 
     QMenu* plik = bar->addMenu(QStringLiteral("&Plik"));
+    command(plik, QStringLiteral("actBackupDb"), QStringLiteral("Kopia zapasowa bazy danych…"),
+            [this] { backupDatabase(); });
+    plik->addSeparator();
     command(plik, QStringLiteral("actExit"), QStringLiteral("Za&kończ"), [this] { close(); });
 
     QMenu* edycja = bar->addMenu(QStringLiteral("&Edycja"));
@@ -411,6 +425,29 @@ void TMain::openUsers() {
         AppMessages().information(QStringLiteral("Opcja jest dostępna tylko dla administratora aplikacji."));
 }
 
+void TMain::backupDatabase() {
+    if (!options_.isAdministrator()) {
+        AppMessages().information(QStringLiteral("Opcja jest dostępna tylko dla administratora aplikacji."));
+        return;
+    }
+    RunDataCommand([this] {
+        const ConnectionTarget target = CurrentTarget(MainConnection());
+        const QString suggested = QDir(QFileInfo(target.database).path())
+                                      .filePath(QFileInfo(target.database).completeBaseName() +
+                                                QDate::currentDate().toString(QStringLiteral("-yyyy-MM-dd")) +
+                                                QStringLiteral(".fbk"));
+        const QString file = options_.backupFileName(suggested);
+        if (file.isEmpty())
+            return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        {
+            const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+            BackupDatabase(target, file);
+        }
+        AppMessages().information(QStringLiteral("Zapisano kopię zapasową bazy danych w pliku: ") + file);
+    });
+}
+
 void TMain::openUserManual() {
     // Nothing is said when the manual or an application for it is missing.
     QDesktopServices::openUrl(QUrl::fromLocalFile(options_.programFolder + QStringLiteral("Pomoc.doc")));
@@ -451,17 +488,22 @@ void TMain::firstActivation() {
     emit signedInAtStart();
 }
 
-void TMain::closeEvent(QCloseEvent* event) {
-    // Every child is asked first; one refusal keeps everything open.
+bool TMain::closeChildren(bool force) {
     for (QMdiSubWindow* window : mdiArea_->subWindowList()) {
         if (!window->widget())
             continue;
         QCloseEvent query;
         QCoreApplication::sendEvent(window->widget(), &query);
-        if (!query.isAccepted()) {
-            event->ignore();
-            return;
-        }
+        if (!query.isAccepted() && !force)
+            return false;
     }
-    event->accept();
+    return true;
+}
+
+void TMain::closeEvent(QCloseEvent* event) {
+    // Every child is asked first; one refusal keeps everything open.
+    if (closeChildren())
+        event->accept();
+    else
+        event->ignore();
 }

@@ -26,6 +26,8 @@ public:
         std::function<bool()> isAdministrator;  // whether the signed-in user is an administrator
         std::function<QString()> schemaVersion; // for the about box; empty when it cannot be read
         std::function<void()> signInFailed;     // ends the program
+        // Where "Kopia zapasowa bazy danych…" writes (the user picks the file; empty: nothing is done).
+        std::function<QString(const QString& suggested)> backupFileName;
     };
 
     explicit TMain(Options options, QWidget* parent = nullptr);
@@ -38,6 +40,11 @@ public:
     QString helpFile() const { return helpFile_; }
     // The command of the main menu by its action name ("actZestawienia", …).
     QAction* action(const QString& name) const { return actions_.value(name); }
+
+    // Asks every child window to close, as closing the main window does (a child saves what it is
+    // editing); false when one refuses. With `force`, a refusing child is closed all the same and
+    // what it could not save is abandoned.
+    bool closeChildren(bool force = false);
 
     // Opens the window of the class, or brings the open one to the front.
     QMainWindow* OpenChildWindow(const QString& className, Qt::WindowState state, int limit = 1);
@@ -68,6 +75,7 @@ private:
     void openUserManual();
     void showAboutBox();
     void openUsers();
+    void backupDatabase();
 
     Options options_;
     WindowRegistry* registry_;

@@ -25,10 +25,13 @@ DataError MakeDataError(const QSqlError& error) {
                                   "znaki strony kodowej Windows-1250, w tym wszystkie polskie litery).\n"
                                   "Szczegóły błędu:\n") +
                    text;
-        else if (text.contains(QLatin1String("truncation"), Qt::CaseInsensitive))
+        else if (text.contains(QLatin1String("string right truncation"), Qt::CaseInsensitive))
             text =
                 QStringLiteral("Tekst jest dłuższy, niż pozwala pole w bazie danych.\nSzczegóły błędu:\n") +
                 text;
+        else if (text.contains(QLatin1String("out of range"), Qt::CaseInsensitive) ||
+                 text.contains(QLatin1String("integer overflow"), Qt::CaseInsensitive))
+            text = QStringLiteral("Liczba jest za duża dla pola w bazie danych.\nSzczegóły błędu:\n") + text;
     }
     // Another transaction changed the row meanwhile: waited for ("update conflicts with concurrent
     // update") or met without waiting ("lock conflict on no wait transaction").

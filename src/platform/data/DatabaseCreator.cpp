@@ -1,24 +1,11 @@
 #include "platform/data/DatabaseCreator.h"
 
 #include "platform/data/DataError.h"
+#include "platform/data/EngineStatus.h"
 
 #include <QFile>
 
-#include <ibase.h>
-
 namespace {
-
-QString EngineMessage(const ISC_STATUS* status) {
-    QString text;
-    const ISC_STATUS* p = status;
-    char buffer[1024];
-    while (fb_interpret(buffer, sizeof buffer, &p) > 0) {
-        if (!text.isEmpty())
-            text += QLatin1Char('\n');
-        text += QString::fromLocal8Bit(buffer);
-    }
-    return text;
-}
 
 QByteArray Quoted(const QByteArray& text) {
     QByteArray out = text;

@@ -63,6 +63,14 @@ public:
         return *this;
     }
 
+    // The largest magnitude the column read into this field can store, 0 when there is no such bound
+    // (text, dates, floating point, or a field not read from a column). The driver passes a number
+    // to a NUMERIC/DECIMAL or integer column as a scaled integer of the column's size and would wrap
+    // one beyond it silently, so a row holding one is refused before it is written.
+    double storageLimit() const { return storageLimit_; }
+    // The number of characters the text column read into this field holds, 0 when unknown.
+    int columnLength() const { return columnLength_; }
+
     QVariant value() const;
     bool isNull() const { return value().isNull(); }
     qint64 asInteger() const;
@@ -105,6 +113,8 @@ private:
     bool readOnly_ = false;
     bool visible_ = true;
     int size_ = 0;
+    double storageLimit_ = 0;
+    int columnLength_ = 0;
 };
 
 // Text of a value as shown to the user.

@@ -1,6 +1,7 @@
 #include "platform/data/NumberFormat.h"
 
 #include "platform/Decimal.h"
+#include "platform/data/DataError.h"
 
 #include <cmath>
 
@@ -47,7 +48,12 @@ QString FormatNumber(const Decimal& value, const QString& format) {
 }
 
 bool ParseNumber(const QString& text, double* value) {
-    const std::optional<Decimal> d = Decimal::fromText(text);
+    std::optional<Decimal> d;
+    try {
+        d = Decimal::fromText(text);
+    } catch (const DataError&) {
+        return false; // beyond what the program computes with ("9e40"): no number for it
+    }
     if (d && value)
         *value = d->toDouble();
     return d.has_value();

@@ -1,6 +1,7 @@
 #include "platform/data/Query.h"
 
 #include "platform/data/Connection.h"
+#include "platform/data/NumberFormat.h"
 #include "platform/data/SqlParams.h"
 
 #include <QCollator>
@@ -12,8 +13,30 @@
 #include <ibase.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
+
+// What a column stores at most: integers of 2, 4 or 8 bytes (the driver's type of the column), with
+// the scale of a NUMERIC/DECIMAL column (read as floating point) counted as decimals.
+double StorageLimit(const QSqlField& column) {
+    double limit = 0;
+    switch (column.typeID() & ~1) {
+    case SQL_SHORT:
+        limit = 32768.0;
+        break;
+    case SQL_LONG:
+        limit = 2147483648.0;
+        break;
+    case SQL_INT64:
+        limit = 9223372036854775808.0;
+        break;
+    default:
+        return 0;
+    }
+    const bool scaled = column.metaType().id() == QMetaType::Double && column.precision() > 0;
+    return scaled ? limit / std::pow(10.0, column.precision()) : limit;
+}
 
 FieldType TypeOf(const QMetaType& type) {
     switch (type.id()) {
@@ -331,6 +354,10 @@ void Query::readRows() {
         }
         if (f->type_ == FieldType::Unknown)
             f->type_ = TypeOf(sf.metaType());
+        f->storageLimit_ = StorageLimit(sf);
+        // Text lengths come in bytes of the UTF-8 attachment: four per character of the column.
+        f->columnLength_ =
+            sf.metaType().id() == QMetaType::QString && sf.length() > 0 ? int(sf.length() / 4) : 0;
         f->index_ = i;
         ordered.push_back(std::move(f));
     }
@@ -597,6 +624,37 @@ void Query::edit() {
         afterEdit(*this);
 }
 
+void Query::checkStorableValues() const {
+    for (const auto& f : fields_) {
+        if (f->isCalculated())
+            continue;
+        const QVariant v = currentValue(*f);
+        if (v.isNull())
+            continue;
+        if (f->columnLength() > 0 && v.typeId() == QMetaType::QString) {
+            const qsizetype length = v.toString().toUcs4().size();
+            if (length > f->columnLength())
+                throw DataError(QStringLiteral("Tekst jest dłuższy, niż pozwala pole w bazie danych.\n"
+                                               "Pole „%1” może mieć najwyżej %2 znaków (wpisano %3).")
+                                    .arg(f->label())
+                                    .arg(f->columnLength())
+                                    .arg(length),
+                                SqlCode::StringTruncation);
+            continue;
+        }
+        if (f->storageLimit() <= 0)
+            continue;
+        const double magnitude = std::abs(v.toDouble());
+        if (magnitude < f->storageLimit())
+            continue;
+        const QString limit = FormatNumber(f->storageLimit(), QStringLiteral("#,##0.##"));
+        throw DataError(
+            QStringLiteral("Liczba %1 nie mieści się w polu „%2”: pole przyjmuje liczby większe od "
+                           "-%3 i mniejsze od %3.")
+                .arg(FormatNumber(v.toDouble(), QStringLiteral("#,##0.######")), f->label(), limit));
+    }
+}
+
 void Query::checkRequiredFields() const {
     for (const auto& f : fields_) {
         if (!f->isRequired() || f->isCalculated())
@@ -681,6 +739,7 @@ void Query::post() {
         beforePost(*this);
     try {
         checkRequiredFields();
+        checkStorableValues();
         if (state_ == DataSetState::Insert)
             write(insertSql_);
         else

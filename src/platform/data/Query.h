@@ -191,6 +191,7 @@ private:
     void startNewRow(bool atEnd);
     void removeBufferRow(int row);
     void checkRequiredFields() const;
+    void checkStorableValues() const;
     // Runs the statement; returns the number of rows it touched.
     int runUpdate(const QString& sql);
     // Runs the statement and the after-write handlers in one transaction. A change of a stored row

@@ -5,9 +5,12 @@
 #include "app/ui/TbcAboutBoxDb.h"
 #include "app/ui/WindowRegistry.h"
 #include "support/ScriptedMessages.h"
+#include "support/TestDatabase.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDate>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -65,6 +68,7 @@ private slots:
     void failedSignInEndsTheProgram();
     void closingAsksEveryChild();
     void usersCommandForAdministratorsOnly();
+    void backupCommandForAdministratorsOnly();
     void aboutBoxHidesAnEmptyVersion();
 
 private:
@@ -419,6 +423,38 @@ void TestTMain::usersCommandForAdministratorsOnly() {
     administrator = true;
     main.action("actAppUsers")->trigger();
     QCOMPARE(main.mdiArea()->subWindowList().size(), 1);
+}
+
+void TestTMain::backupCommandForAdministratorsOnly() {
+    ScopedScriptedMessages messages;
+    TestDatabase db;
+    db.createBase();
+    db.connection();
+    WindowRegistry registry;
+    bool administrator = false;
+    QString suggested;
+    TMain::Options o = options(&registry);
+    o.isAdministrator = [&administrator] { return administrator; };
+    o.backupFileName = [&](const QString& offered) {
+        suggested = offered;
+        return db.folder() + QStringLiteral("kopia.fbk");
+    };
+    TMain main(o);
+    QCOMPARE(main.action("actBackupDb")->text(), QStringLiteral("Kopia zapasowa bazy danych…"));
+    main.action("actBackupDb")->trigger();
+    QCOMPARE(messages.log(),
+             QStringList{"information|Komunikat|Opcja jest dostępna tylko dla administratora aplikacji."});
+    QVERIFY(suggested.isEmpty());
+
+    messages.shown.clear();
+    administrator = true;
+    main.action("actBackupDb")->trigger();
+    QCOMPARE(suggested,
+             db.folder() + QStringLiteral("test-%1.fbk").arg(QDate::currentDate().toString("yyyy-MM-dd")));
+    QCOMPARE(messages.log(),
+             QStringList{"information|Komunikat|Zapisano kopię zapasową bazy danych w pliku: " + db.folder() +
+                         "kopia.fbk"});
+    QVERIFY(QFileInfo(db.folder() + QStringLiteral("kopia.fbk")).size() > 0);
 }
 
 void TestTMain::aboutBoxHidesAnEmptyVersion() {

@@ -72,6 +72,8 @@ void TestNumberFormat::parses_data() {
     QTest::newRow("two commas") << "1,234,5" << false << 0.0;
     QTest::newRow("not a number") << "nan" << false << 0.0;
     QTest::newRow("infinity") << "inf" << false << 0.0;
+    // Found by fuzzing: an exponent that takes the digits beyond what the program computes with.
+    QTest::newRow("beyond the range") << "99164192390000000017916419230e12" << false << 0.0;
 }
 
 void TestNumberFormat::parses() {

@@ -1,0 +1,1 @@
+SELECT "kol;umna" FROM "t""x"; /* blok ; */ SELECT 1 FROM RDB$DATABASE
