@@ -62,20 +62,25 @@ QString Parse(const QStringList& args, bool allowTo, DbArgs* out) {
     if (positional.size() != 1)
         return QStringLiteral("Podaj jedną ścieżkę bazy danych.");
     out->target.database = positional.first();
-    if (!out->target.host.isEmpty()) {
-        out->target.password = qEnvironmentVariable("ISC_PASSWORD");
-        if (out->target.password.isEmpty()) {
-            const std::optional<QString> password = ReadPassword();
-            if (!password)
-                return QStringLiteral("Brak hasła do serwera bazy danych.");
-            out->target.password = *password;
-        }
+    return ReadServerPassword(out->target);
+}
+
+} // namespace
+
+QString ReadServerPassword(ConnectionTarget& target) {
+    if (target.host.isEmpty())
+        return {};
+    target.password = qEnvironmentVariable("ISC_PASSWORD");
+    if (target.password.isEmpty()) {
+        const std::optional<QString> password = ReadPassword();
+        if (!password)
+            return QStringLiteral("Brak hasła do serwera bazy danych.");
+        target.password = *password;
     }
     return {};
 }
 
-// Opens an existing database; prints the reason and returns false when that fails.
-bool OpenExisting(Connection& connection, const ConnectionTarget& target) {
+bool OpenExistingDatabase(Connection& connection, const ConnectionTarget& target) {
     if (target.host.isEmpty() && !QFileInfo::exists(target.database)) {
         PrintErr(QStringLiteral("Nie odnaleziono pliku bazy danych: %1").arg(target.database));
         return false;
@@ -94,8 +99,6 @@ bool OpenExisting(Connection& connection, const ConnectionTarget& target) {
         return false;
     }
 }
-
-} // namespace
 
 int CreateDbCommand(const QStringList& args) {
     DbArgs a;
@@ -116,7 +119,7 @@ int VersionCommand(const QStringList& args) {
     if (const QString error = Parse(args, false, &a); !error.isEmpty())
         return Refuse(error);
     Connection connection(QStringLiteral("ostoja-admin"));
-    if (!OpenExisting(connection, a.target))
+    if (!OpenExistingDatabase(connection, a.target))
         return 1;
     try {
         PrintOut(QString::number(ReadSchemaVersion(connection)));
@@ -132,7 +135,7 @@ int UpgradeCommand(const QStringList& args) {
     if (const QString error = Parse(args, true, &a); !error.isEmpty())
         return Refuse(error);
     Connection connection(QStringLiteral("ostoja-admin"));
-    if (!OpenExisting(connection, a.target))
+    if (!OpenExistingDatabase(connection, a.target))
         return 1;
     ConsoleMessages messages;
     try {

@@ -7,10 +7,10 @@
 #include "statementfile/StatementFileWriter.h"
 #include "statementfile/StatementImport.h"
 #include "tools/AdminIo.h"
+#include "tools/DbCommands.h"
 #include "tools/StatementToolCommands.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QSqlQuery>
 
@@ -66,26 +66,14 @@ QString Parse(const QStringList& args, const QString& command, Args* a) {
                    ? QStringLiteral("Podaj ścieżkę bazy danych i numer zestawienia.")
                    : QStringLiteral("Podaj ścieżkę bazy danych i plik zestawienia.");
     a->target.database = a->positional.first();
-    if (!a->target.host.isEmpty()) {
-        a->target.password = qEnvironmentVariable("ISC_PASSWORD");
-        if (a->target.password.isEmpty()) {
-            const std::optional<QString> password = ReadPassword();
-            if (!password)
-                return QStringLiteral("Brak hasła do serwera bazy danych.");
-            a->target.password = *password;
-        }
-    }
-    return {};
+    return ReadServerPassword(a->target);
 }
 
 // Opens the database at the schema version the statements need; prints the reason otherwise.
 bool Open(Connection& connection, const ConnectionTarget& target) {
-    if (target.host.isEmpty() && !QFileInfo::exists(target.database)) {
-        PrintErr(QStringLiteral("Nie odnaleziono pliku bazy danych: %1").arg(target.database));
+    if (!OpenExistingDatabase(connection, target))
         return false;
-    }
     try {
-        connection.open(target);
         const int version = ReadSchemaVersion(connection);
         if (version != kSchemaVersion) {
             PrintErr(QStringLiteral(

@@ -5,8 +5,8 @@
 #include "statementtools/CheckStatement.h"
 #include "statementtools/CopyStatementToNextPeriod.h"
 #include "tools/AdminIo.h"
+#include "tools/DbCommands.h"
 
-#include <QFileInfo>
 
 #include <optional>
 
@@ -54,30 +54,7 @@ QString Parse(const QStringList& args, bool allowRateYear, Args* out) {
     if (positional.size() != 2 || (out->zId = positional.at(1).toInt(&ok), !ok))
         return QStringLiteral("Podaj ścieżkę bazy danych i numer systemowy zestawienia.");
     out->target.database = positional.first();
-    if (!out->target.host.isEmpty()) {
-        out->target.password = qEnvironmentVariable("ISC_PASSWORD");
-        if (out->target.password.isEmpty()) {
-            const std::optional<QString> password = ReadPassword();
-            if (!password)
-                return QStringLiteral("Brak hasła do serwera bazy danych.");
-            out->target.password = *password;
-        }
-    }
-    return {};
-}
-
-bool Open(Connection& connection, const ConnectionTarget& target) {
-    if (target.host.isEmpty() && !QFileInfo::exists(target.database)) {
-        PrintErr(QStringLiteral("Nie odnaleziono pliku bazy danych: %1").arg(target.database));
-        return false;
-    }
-    try {
-        connection.open(target);
-        return true;
-    } catch (const DataError& e) {
-        PrintErr(QStringLiteral("Połączenie do bazy danych nie powiodło się: %1").arg(e.message()));
-        return false;
-    }
+    return ReadServerPassword(out->target);
 }
 
 } // namespace
@@ -89,7 +66,7 @@ int StatementCopyCommand(const QStringList& args) {
         return 2;
     }
     Connection connection(QStringLiteral("ostoja-admin"));
-    if (!Open(connection, a.target))
+    if (!OpenExistingDatabase(connection, a.target))
         return 1;
     try {
         int rokStOplId = 0;
@@ -123,7 +100,7 @@ int StatementCheckCommand(const QStringList& args) {
         return 2;
     }
     Connection connection(QStringLiteral("ostoja-admin"));
-    if (!Open(connection, a.target))
+    if (!OpenExistingDatabase(connection, a.target))
         return 2;
     QList<Finding> findings;
     try {
