@@ -1,5 +1,6 @@
 #include "air/PrtAir.h"
 
+#include "dict/CommuneNames.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "print/PermitColumns.h"
@@ -54,11 +55,8 @@ QString CommuneOf(Connection& connection, const QString& sql, int id) {
 
 // A commune's name and kind by the key column of a place.
 QString CommuneSql(const QString& table, const QString& key, const QString& commune) {
-    return QStringLiteral(
-               "SELECT TRIM(gm_nazwa) || COALESCE(' (' || TRIM(rjt_skrot) || ')', '') FROM %1 "
-               "INNER JOIN gminy ON gm_id = %3 LEFT OUTER JOIN rodzaje_jednostek_teryt ON rjt_id = "
-               "gm_rjt_id WHERE %2 = ?")
-        .arg(table, key, commune);
+    return QStringLiteral("SELECT %1 FROM %2 INNER JOIN gminy ON gm_id = %3 %4 WHERE %5 = ?")
+        .arg(CommuneWithKindSql(), table, commune, CommuneKindJoin(), key);
 }
 
 } // namespace

@@ -1,17 +1,17 @@
 #include "print/CommuneSums.h"
 
+#include "dict/CommuneNames.h"
 #include "platform/data/Query.h"
 #include "print/TableParts.h"
 
 QString CommuneSumsSql(const CommuneSumsSource& source) {
     // PXW_PLK sorts Polish letters where the alphabet has them (the bytes of WIN1250 do not).
     return QStringLiteral(
-               "SELECT gm_id, TRIM(gm_nazwa) || COALESCE(' (' || TRIM(rjt_skrot) || ')', '') AS gmina, "
-               "SUM(%1) AS kwota FROM %2 INNER JOIN gminy ON gm_id = %3 "
-               "LEFT OUTER JOIN rodzaje_jednostek_teryt ON rjt_id = gm_rjt_id "
-               "WHERE %4 = :z_id GROUP BY gm_id, gm_nazwa, rjt_skrot, rjt_lp "
+               "SELECT gm_id, %1 AS gmina, SUM(%2) AS kwota FROM %3 INNER JOIN gminy ON gm_id = %4 %5 "
+               "WHERE %6 = :z_id GROUP BY gm_id, gm_nazwa, rjt_skrot, rjt_lp "
                "ORDER BY gm_nazwa COLLATE PXW_PLK, rjt_lp, gm_id")
-        .arg(source.amount, source.rows, source.commune, source.statement);
+        .arg(CommuneWithKindSql(), source.amount, source.rows, source.commune, CommuneKindJoin(),
+             source.statement);
 }
 
 TprtCommuneSums::TprtCommuneSums(Connection& connection, const QString& caption,

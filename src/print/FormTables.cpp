@@ -1,11 +1,8 @@
 #include "print/FormTables.h"
 
 #include "platform/report/PreparedReport.h"
-#include "platform/report/ReportRenderer.h"
 #include "print/TableParts.h"
 
-#include <QFontMetricsF>
-#include <QImage>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -30,19 +27,11 @@ Qt::Alignment AlignOf(QChar letter) {
 
 // Width in millimetres of the text's longest word.
 double WidestWord(const QString& family, const ReportFont& font, const QString& text) {
-    constexpr double Dpi = 720.0;
-    static QImage device = [] {
-        QImage image(1, 1, QImage::Format_ARGB32);
-        image.setDotsPerMeterX(int(Dpi / 0.0254));
-        image.setDotsPerMeterY(int(Dpi / 0.0254));
-        return image;
-    }();
-    const QFontMetricsF metrics(ReportQFont(family, font), &device);
     double widest = 0;
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     for (const QString& word : text.split(blanks, Qt::SkipEmptyParts))
-        widest = std::max(widest, metrics.horizontalAdvance(word));
-    return widest / Dpi * 25.4;
+        widest = std::max(widest, MeasureTextWidth(family, font, word));
+    return widest;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "BuildVersion.h"
 #include "platform/data/Query.h"
+#include "platform/report/PreparedReport.h"
 
 bool TrNagWyd::isBlank() const {
     return HdrLn1.trimmed().isEmpty() && HdrLn2.trimmed().isEmpty() && HdrLn3.trimmed().isEmpty();
@@ -110,14 +111,34 @@ void AddFormHead(ReportLayout& layout, const QString& listTitle, const QString& 
     const double yearWidth = 40;
     title.cells.push_back(
         TextCell(0, 0, width - yearWidth, 12, formTitle, Qt::AlignLeft | Qt::AlignVCenter, bold, AllBorders));
-    title.cells.push_back(
-        TextCell(width - yearWidth, 0, yearWidth, 12, texts.year + QStringLiteral("[Rok]\n[Polrocze]"),
-                 Qt::AlignLeft | Qt::AlignVCenter, ReportFont{9, false, false}, AllBorders));
+    const ReportFont normal{9, false, false};
+    const qsizetype mark = texts.year.indexOf(QLatin1Char('*'));
+    if (mark < 0) {
+        title.cells.push_back(TextCell(width - yearWidth, 0, yearWidth, 12,
+                                       texts.year + QStringLiteral("[Rok]\n[Polrocze]"),
+                                       Qt::AlignLeft | Qt::AlignVCenter, normal, AllBorders));
+    } else {
+        // "rok*:" with the footnote's asterisk raised and smaller, as a superscript.
+        const ReportFont small{6, false, false};
+        const QString before = texts.year.left(mark);
+        const double x = width - yearWidth;
+        const double markX = x + MeasureTextWidth(layout.fontFamily, normal, before);
+        const double afterX = markX + MeasureTextWidth(layout.fontFamily, small, QStringLiteral("*"));
+        const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+        title.cells.push_back(
+            TextCell(width - yearWidth, 0, yearWidth, 12, QString(), left, normal, AllBorders));
+        auto text = [&](double cellX, double y, double h, const QString& t, const ReportFont& font) {
+            title.cells.push_back(TextCell(cellX, y, width - cellX, h, t, left, font));
+        };
+        text(x, 1.5, 4.5, before, normal);
+        text(markX, 1.2, 3, QStringLiteral("*"), small);
+        text(afterX, 1.5, 4.5, texts.year.mid(mark + 1) + QStringLiteral("[Rok]"), normal);
+        text(x, 6, 4.5, QStringLiteral("[Polrocze]"), normal);
+    }
     ReportBand& entity = layout.addBand(BandKind::Title, 6);
     entity.cells.push_back(
         TextCell(0, 0, width, 6, texts.entity, Qt::AlignCenter, ReportFont{9, false, true}, AllBorders));
     const double half = width / 2;
-    const ReportFont normal{9, false, false};
     ReportBand& name = layout.addBand(BandKind::Title, 7);
     name.cells.push_back(TextCell(0, 0, half, 7, QStringLiteral("Nazwa: [PdmNazwa]"),
                                   Qt::AlignLeft | Qt::AlignVCenter, normal, AllBorders));

@@ -3,6 +3,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "statements/TdmfZest.h"
+#include "statements/Zal2Lists.h"
 
 #include <QSqlQuery>
 
@@ -128,9 +129,7 @@ ReportLayout TprtZestZb::layout() const {
 
 TprtZal2::TprtZal2(Connection& connection, QObject* parent) : TprtStatementForm(connection, parent) {
     setCaption(QStringLiteral("Załącznik 2"));
-    // The places in a fixed order: by address, then commune and county (one address may be in two).
-    qryMain().setSql(QStringLiteral("SELECT * FROM v_z2_mca_korzyst WHERE woj_id = :woj_id AND z_id = :z_id "
-                                    "ORDER BY adres, gm_nazwa, pow_nazwa, gm_id"));
+    qryMain().setSql(Zal2MiejscaSql());
 }
 
 void TprtZal2::SetZestWoj(int zId, int wojId) {
@@ -152,7 +151,7 @@ ReportLayout TprtZal2::layout() const {
         l, cols,
         {QStringLiteral("Lp."), QStringLiteral("Adres"), QStringLiteral("Gmina"), QStringLiteral("Powiat")});
     auto row = TableRow(cols,
-                        {QStringLiteral("[LINE#]"), QStringLiteral("[ADRES]"), QStringLiteral("[GM_NAZWA]"),
+                        {QStringLiteral("[LINE#]"), QStringLiteral("[ADRES]"), QStringLiteral("[GMINA]"),
                          QStringLiteral("[POW_NAZWA]")},
                         6, Qt::AlignLeft | Qt::AlignVCenter, ReportFont{9, false, false});
     row[0].align = Qt::AlignCenter;

@@ -1,8 +1,19 @@
 #include "statements/Zal2Lists.h"
 
+#include "dict/CommuneNames.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
 #include "statements/TdmfZest.h"
+
+QString Zal2MiejscaSql() {
+    return QStringLiteral(
+               "SELECT v.z_id, v.adres, v.gm_id, v.gm_nazwa, %1 AS gmina, v.pow_id, v.pow_nazwa, "
+               "v.woj_id, v.woj_nazwa FROM v_z2_mca_korzyst v INNER JOIN gminy g ON g.gm_id = v.gm_id "
+               "%2 WHERE v.z_id = :z_id AND v.woj_id = :woj_id "
+               "ORDER BY v.adres, v.gm_nazwa, rjt_lp, v.pow_nazwa, v.gm_id")
+        .arg(CommuneWithKindSql(QStringLiteral("g.gm_nazwa")),
+             CommuneKindJoin(QStringLiteral("g.gm_rjt_id")));
+}
 
 Zal2Lists::Zal2Lists(TdmfZest& dm)
     : dm_(dm), qryZ2Woj_(std::make_unique<Query>(dm.connection())),
@@ -17,12 +28,11 @@ Zal2Lists::Zal2Lists(TdmfZest& dm)
 
     Query& places = *qryMcaKorzSr_;
     places.setObjectName(QStringLiteral("qryMcaKorzSr"));
-    places.setSql(QStringLiteral("SELECT * FROM v_z2_mca_korzyst WHERE z_id = :z_id AND woj_id = :woj_id "
-                                 "ORDER BY adres, gm_nazwa, pow_nazwa, gm_id"));
+    places.setSql(Zal2MiejscaSql());
     places.setMaster(qryZ2Woj_.get(), {{QStringLiteral("z_id"), QStringLiteral("z_id")},
                                        {QStringLiteral("woj_id"), QStringLiteral("woj_id")}});
     for (const auto& [name, label] :
-         {std::pair{"adres", "Adres"}, std::pair{"gm_nazwa", "Gmina"}, std::pair{"pow_nazwa", "Powiat"},
+         {std::pair{"adres", "Adres"}, std::pair{"gmina", "Gmina"}, std::pair{"pow_nazwa", "Powiat"},
           std::pair{"woj_nazwa", "Województwo"}})
         places.field(QString::fromLatin1(name)).setLabel(QString::fromUtf8(label));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <memory>
 
 class Query;
@@ -8,6 +10,11 @@ class TdmfZest;
 // The lists of the annex 2 window: the voivodeships in which the current statement has places
 // where gases or dust are emitted (installations and the places of Tables B and C), and the places
 // of the current voivodeship. Read only.
+// The places of one voivodeship (parameters `z_id`, `woj_id`), in a fixed order, each with its
+// commune named with its kind (`gmina`): the town and the rural commune around it share a name, and
+// one address may lie in either.
+QString Zal2MiejscaSql();
+
 class Zal2Lists {
 public:
     explicit Zal2Lists(TdmfZest& dm);

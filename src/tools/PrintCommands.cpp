@@ -7,6 +7,8 @@
 #include "platform/data/DataError.h"
 #include "platform/report/ReportRenderer.h"
 #include "print/StatementPrintouts.h"
+#include "tools/AdminIo.h"
+#include "tools/DbCommands.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,11 +18,12 @@
 #include <QSqlQuery>
 
 #include <cstring>
+#include <optional>
 
 namespace {
 
 struct PrintArgs {
-    QString database;
+    ConnectionTarget target;
     int zId = 0;
     QString out;
     QString teryt;
@@ -28,6 +31,7 @@ struct PrintArgs {
 };
 
 QString Parse(const QStringList& args, PrintArgs* out) {
+    out->target.user = QStringLiteral("SYSDBA");
     QStringList positional;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
@@ -46,12 +50,21 @@ QString Parse(const QStringList& args, PrintArgs* out) {
             out->out = value;
         else if (a == QLatin1String("--voivodeship"))
             out->teryt = value.trimmed();
+        else if (a == QLatin1String("--host"))
+            out->target.host = value;
+        else if (a == QLatin1String("--port")) {
+            const std::optional<int> port = ParsePort(value);
+            if (!port)
+                return QStringLiteral("Port musi być liczbą od 1 do 65535: %1").arg(value);
+            out->target.port = *port;
+        } else if (a == QLatin1String("--user"))
+            out->target.user = value;
         else
             return QStringLiteral("Nieznana opcja: %1").arg(a);
     }
     if (positional.size() != 2)
         return QStringLiteral("Podaj ścieżkę bazy danych i numer zestawienia.");
-    out->database = positional.at(0);
+    out->target.database = positional.at(0);
     bool ok = false;
     out->zId = positional.at(1).toInt(&ok);
     if (!ok || out->zId <= 0)
@@ -59,7 +72,7 @@ QString Parse(const QStringList& args, PrintArgs* out) {
             .arg(positional.at(1));
     if (out->out.isEmpty())
         return QStringLiteral("Podaj katalog na pliki PDF (--out KATALOG).");
-    return {};
+    return ReadServerPassword(out->target);
 }
 
 // A file name from a printout's name: Polish letters kept, characters that no file system takes
@@ -87,14 +100,11 @@ int PrintCommand(const QStringList& args) {
         PrintErr(error);
         return 2;
     }
-    if (!QFileInfo::exists(a.database)) {
-        PrintErr(QStringLiteral("Nie odnaleziono pliku bazy danych: %1").arg(a.database));
-        return 1;
-    }
     Connection connection(QStringLiteral("ostoja-admin"));
+    if (!OpenExistingDatabase(connection, a.target))
+        return 1;
     std::vector<Prepared> files;
     try {
-        connection.open(ConnectionTarget{QString(), 3050, a.database, QStringLiteral("SYSDBA"), QString()});
         if (const int version = ReadSchemaVersion(connection); version != 7) {
             PrintErr(QStringLiteral("Baza danych jest w wersji %1; wydruki wymagają wersji 7 (ostoja-admin "
                                     "upgrade).")

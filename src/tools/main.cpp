@@ -26,6 +26,7 @@ const char* const kUsage =
     "  ostoja-admin rates export ŚCIEŻKA ROK FOLDER\n"
     "  ostoja-admin rates import ŚCIEŻKA ROK FOLDER [--new]\n"
     "  ostoja-admin print ŚCIEŻKA NR_ZESTAWIENIA --out KATALOG [--voivodeship TERYT] [--replace]\n"
+    "                     [--host H] [--port P] [--user U]\n"
     "  ostoja-admin statement list ŚCIEŻKA\n"
     "  ostoja-admin statement export ŚCIEŻKA NUMER [--out PLIK]\n"
     "  ostoja-admin statement import ŚCIEŻKA PLIK [--check]\n"

@@ -63,6 +63,17 @@ expect "version po aktualizacji" 0 "7" -- "$admin" version "$db" --host "$host" 
 expect "ponowny upgrade" 0 "nie ma czego aktualizować" -- \
     "$admin" upgrade "$db" --host "$host" --port "$port" --user "$user"
 
+# A statement brought in and its printouts written, both on the server's database.
+example="$(dirname "$0")/../data/statement/example.json"
+expect "statement import na serwerze" 0 "" -- \
+    "$admin" statement import "$db" "$example" --host "$host" --port "$port" --user "$user"
+zid=$(tail -n 1 <<<"$out")
+expect "print na serwerze" 0 "$dir/wydruki/Zestawienie zbiorcze - " -- \
+    "$admin" print "$db" "$zid" --out "$dir/wydruki" --host "$host" --port "$port" --user "$user"
+written=$(grep -c '\.pdf$' <<<"$out")
+[ "$written" -gt 10 ] && [ "$(ls "$dir/wydruki" | wc -l)" -eq "$written" ] ||
+    fail "print na serwerze: $written plików w wykazie: $out"
+
 # An existing database is never replaced (nor dropped by the failed attempt).
 expect "create-db na istniejącej bazie" 1 "Nie udało się utworzyć bazy danych" -- \
     "$admin" create-db "$db" --host "$host" --port "$port" --user "$user"

@@ -194,8 +194,11 @@ void Preparer::newPage() {
             printBand(*b);
     for (const ReportBand* b : bands(BandKind::PageHeader))
         printBand(*b);
-    for (const ReportBand* b : bands(BandKind::ColumnHeader))
-        printBand(*b);
+    // The table's heads go with its rows: a page holding only what follows them (notes, signatures)
+    // gets none.
+    if (!scope_.rowsDone)
+        for (const ReportBand* b : bands(BandKind::ColumnHeader))
+            printBand(*b);
 }
 
 void Preparer::finishPage() {
@@ -325,8 +328,10 @@ QFont ReportQFont(const QString& family, const ReportFont& font) {
     return f;
 }
 
-double MeasureTextHeight(const QString& fontFamily, const ReportFont& font, double width, const QString& text,
-                         bool wordWrap) {
+namespace {
+
+// The device texts are measured on, at a resolution that keeps rounding small.
+QPaintDevice* MeasureDevice() {
     static QImage device = [] {
         QImage image(1, 1, QImage::Format_ARGB32);
         const int dpm = int(MeasureDpi / 0.0254); // dots per metre
@@ -334,7 +339,19 @@ double MeasureTextHeight(const QString& fontFamily, const ReportFont& font, doub
         image.setDotsPerMeterY(dpm);
         return image;
     }();
-    const QFontMetricsF metrics(ReportQFont(fontFamily, font), &device);
+    return &device;
+}
+
+} // namespace
+
+double MeasureTextWidth(const QString& fontFamily, const ReportFont& font, const QString& text) {
+    const QFontMetricsF metrics(ReportQFont(fontFamily, font), MeasureDevice());
+    return metrics.horizontalAdvance(text) / (MeasureDpi / MmPerInch);
+}
+
+double MeasureTextHeight(const QString& fontFamily, const ReportFont& font, double width, const QString& text,
+                         bool wordWrap) {
+    const QFontMetricsF metrics(ReportQFont(fontFamily, font), MeasureDevice());
     const double pxPerMm = MeasureDpi / MmPerInch;
     if (text.isEmpty())
         return metrics.height() / pxPerMm;

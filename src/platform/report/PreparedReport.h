@@ -58,6 +58,8 @@ PreparedReport PrepareReport(const ReportLayout& layout, const ReportData& data)
 // Room in millimetres between a cell's frame and its text.
 inline constexpr double ReportCellPadding = 0.6;
 
+// Width in millimetres of a text on one line.
+double MeasureTextWidth(const QString& fontFamily, const ReportFont& font, const QString& text);
 // Height in millimetres that a text needs in a cell of the given width.
 double MeasureTextHeight(const QString& fontFamily, const ReportFont& font, double width, const QString& text,
                          bool wordWrap);

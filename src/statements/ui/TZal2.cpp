@@ -26,7 +26,7 @@ TZal2::TZal2(TdmfZest& dm, QWidget* parent) : TbclDlgMD_T1(parent), lists_(dm) {
 
     grdM()->addColumn(QStringLiteral("woj_nazwa"));
     grdM()->horizontalHeader()->hide();
-    for (const char* f : {"adres", "gm_nazwa", "pow_nazwa", "woj_nazwa"})
+    for (const char* f : {"adres", "gmina", "pow_nazwa", "woj_nazwa"})
         grdD()->addColumn(QString::fromLatin1(f));
 
     // The button prints at once; its drop-down holds the same command.

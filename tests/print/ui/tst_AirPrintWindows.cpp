@@ -1,11 +1,16 @@
 // The print entries of the air windows and the annex 2 window: each opens the print dialog of its
-// printout with the rows of what is current, after saving what is being typed; Table D prints the
+// printout with the rows of what is current, after saving what is being typed (in a field or in a
+// grid cell still open); Table D prints the
 // statement whatever engine type is current; the annex 2 window lists the voivodeships and places
 // and prints the head of the current voivodeship's annex.
 
 #include "air/ui/TGpTabelaA.h"
+#include "air/ui/TTabelaB.h"
+#include "air/ui/TTabelaC.h"
 #include "air/ui/TTabelaD.h"
 #include "dict/TdmfDict.h"
+#include "platform/report/PreparedReport.h"
+#include "platform/ui/DataGrid.h"
 #include "print/AirPrintFixture.h"
 #include "print/TbcPrint.h"
 #include "print/ui/TbcPrintDlg.h"
@@ -34,6 +39,34 @@ std::pair<QString, bool> PrintDialogOf(QAction* entry) {
     return seen;
 }
 
+// Triggers the entry and answers the detail lines of the report its print dialog would print.
+QStringList PrintedRows(QAction* entry) {
+    QStringList rows;
+    WhenModal<TbcPrintDlg>(
+        [&](TbcPrintDlg& dlg) {
+            PreparedReport report;
+            if (dlg.printout().Prepare(&report))
+                rows = report.dump().filter(QStringLiteral("|detail|"));
+            dlg.reject();
+        },
+        [&] { entry->trigger(); });
+    return rows;
+}
+
+// Opens the editor of the grid's first row in the field's column and types the text, leaving the
+// editor open.
+void TypeIntoOpenCell(DataGrid* grid, const QString& field, const QString& text) {
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, grid->columnOfField(field)));
+    QTest::keyClick(grid, text.at(0).toLatin1());
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            editor = e;
+    QVERIFY(editor);
+    QTest::keyClicks(editor, text.mid(1));
+}
+
 QAction* Entry(PrintDropDown* button, const QString& caption) {
     for (QAction* a : button->printMenu()->actions())
         if (a->text() == caption)
@@ -50,6 +83,8 @@ private slots:
     void cleanup();
 
     void tableAEntriesSaveTypingFirst();
+    void tablesBCDSaveTypingFirst_data();
+    void tablesBCDSaveTypingFirst();
     void tableDPrintsTheWholeStatement();
     void annex2Window();
 
@@ -107,6 +142,69 @@ void TestAirPrintWindows::tableAEntriesSaveTypingFirst() {
         QVERIFY2(seen.second, e.entry);
     }
     w->close();
+}
+
+void TestAirPrintWindows::tablesBCDSaveTypingFirst_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("B") << "B"
+                       << "Tabela B"
+                       << "otb_illosc"
+                       << "SELECT otb_illosc FROM oplaty_tb WHERE otb_ltb_id = %1 ORDER BY otb_id ROWS 1";
+    QTest::newRow("C")
+        << "C"
+        << "Tabela C"
+        << "otc_zuzycie_paliwa"
+        << "SELECT otc_zuzycie_paliwa FROM oplaty_tc INNER JOIN stawki_tc ON stc_id = otc_stc_id "
+           "INNER JOIN paliwa_kotlow ON plwk_id = stc_plwk_id WHERE otc_ltc_id = %1 "
+           "ORDER BY plwk_lp, stc_poz_wydr, otc_id ROWS 1";
+    QTest::newRow("D") << "D"
+                       << "Tabela D"
+                       << "otd_zuzycie_paliwa"
+                       << "SELECT otd_zuzycie_paliwa FROM oplaty_td WHERE otd_id = %1";
+}
+
+void TestAirPrintWindows::tablesBCDSaveTypingFirst() {
+    QFETCH(QString, table);
+    QFETCH(QString, entry);
+    QFETCH(QString, field);
+    QFETCH(QString, sql);
+    TdmfZestAir* air = f_.air;
+    MasterDetailWindow* window = nullptr;
+    DataGrid* grid = nullptr;
+    int key = 0; // of the place, or of the fee row typed into
+    if (table == QLatin1String("B")) {
+        auto* w = new TTabelaB(*air);
+        w->BindDataSets(air, air->qryLokTB(), air->qryOplTB());
+        QVERIFY(air->qryLokTB()->locate(QStringLiteral("ltb_id"), f_.ltbId));
+        window = w;
+        grid = w->grdD();
+        key = f_.ltbId;
+    } else if (table == QLatin1String("C")) {
+        auto* w = new TTabelaC(*air);
+        w->BindDataSets(air, air->qryLokTC(), air->qryOplTcWegiel(), air->qryOplTcKoks(),
+                        air->qryOplTcDrewno(), air->qryOplTcOlej(), air->qryOplTcGaz());
+        QVERIFY(air->qryLokTC()->locate(QStringLiteral("ltc_id"), f_.ltcId));
+        window = w;
+        grid = w->grdD(1); // coal
+        key = f_.ltcId;
+    } else {
+        auto* w = new TTabelaD(*air);
+        w->BindDataSets(air, air->qryRdS(), air->qryOplTD());
+        window = w;
+        grid = w->grdD();
+    }
+    window->show();
+    TypeIntoOpenCell(grid, field, QStringLiteral("77"));
+    if (table == QLatin1String("D"))
+        key = int(air->qryOplTD()->fieldByName(QStringLiteral("otd_id")).asInteger());
+    const QStringList rows = PrintedRows(Entry(window->btnMPrint(), entry));
+    // Saved before the printout read its rows, and printed.
+    QCOMPARE(f_.value(QString(sql).arg(key)).toString(), QStringLiteral("77"));
+    QVERIFY2(rows.contains(QStringLiteral("1|detail|77")), qPrintable(rows.join(QLatin1Char('\n'))));
+    window->close();
 }
 
 void TestAirPrintWindows::tableDPrintsTheWholeStatement() {
