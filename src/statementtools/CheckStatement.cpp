@@ -299,11 +299,10 @@ void Checker::air() {
     // most of them are rightly 0; only a Table D with nothing at all entered is worth a word.
     QSqlQuery d = cn_.run(
         QStringLiteral(
-            "SELECT otd_id, s.ssp_rds_id, rds_nazwa, rps_nazwa, otd_stawka_jedn, otd_zuzycie_paliwa, (SELECT "
-            "FIRST 1 "
-            "r.ssp_stawka FROM stawki_silnik_paliwo r WHERE r.ssp_rok_id = ? AND r.ssp_rds_id = "
-            "s.ssp_rds_id AND r.ssp_rps_id = s.ssp_rps_id AND r.ssp_f_zdefiniowana = 1 ORDER BY "
-            "r.ssp_f_aktualny DESC, r.ssp_id) FROM oplaty_td INNER JOIN stawki_silnik_paliwo s ON "
+            "SELECT otd_id, s.ssp_rds_id, rds_nazwa, rps_nazwa, otd_stawka_jedn, otd_zuzycie_paliwa, "
+            "(SELECT FIRST 1 r.ssp_stawka FROM stawki_silnik_paliwo r WHERE r.ssp_rok_id = ? AND "
+            "r.ssp_rds_id = s.ssp_rds_id AND r.ssp_rps_id = s.ssp_rps_id AND r.ssp_f_zdefiniowana = 1 "
+            "ORDER BY r.ssp_f_aktualny DESC, r.ssp_id) FROM oplaty_td INNER JOIN stawki_silnik_paliwo s ON "
             "s.ssp_id = otd_ssp_id INNER JOIN rodzaje_silnikow ON rds_id = s.ssp_rds_id INNER JOIN "
             "rodzaje_paliw_silnik ON rps_id = s.ssp_rps_id WHERE otd_z_id = ? ORDER BY rds_poz_wydruku, "
             "rps_poz_wydruku"),

@@ -118,8 +118,7 @@ void TestStatementToolsOnExample::exampleCopiedToTheNextHalfYear() {
     QCOMPARE(value(removed, zId_).toInt(), 1);
     QCOMPARE(value(removed, copy.zId).toInt(), 0);
 
-    // Every quantity and amount of the copy is 0: the file of the copy has no number but 0 in any
-    // measured or charged field.
+    // Every quantity and amount that the example has is 0 in the copy.
     const QList<std::pair<const char*, const char*>> cleared = {
         {"instalacje_dzialalnosci", "ild_kwota"},
         {"zrodla_wprow_subst", "zws_oplata"},
