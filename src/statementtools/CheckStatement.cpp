@@ -295,25 +295,34 @@ void Checker::air() {
         closePlace();
     }
 
-    // Table D rows by engine and fuel.
+    // Table D rows by engine and fuel. They are made for every engine and fuel of the rate year, so
+    // most of them are rightly 0; only a Table D with nothing at all entered is worth a word.
     QSqlQuery d = cn_.run(
         QStringLiteral(
-            "SELECT otd_id, s.ssp_rds_id, rds_nazwa, rps_nazwa, otd_stawka_jedn, (SELECT FIRST 1 "
-            "r.ssp_stawka FROM stawki_silnik_paliwo r WHERE r.ssp_rok_id = ? AND r.ssp_rds_id = "
-            "s.ssp_rds_id AND r.ssp_rps_id = s.ssp_rps_id AND r.ssp_f_zdefiniowana = 1 ORDER BY "
-            "r.ssp_f_aktualny DESC, r.ssp_id) FROM oplaty_td INNER JOIN stawki_silnik_paliwo s ON "
+            "SELECT otd_id, s.ssp_rds_id, rds_nazwa, rps_nazwa, otd_stawka_jedn, otd_zuzycie_paliwa, "
+            "(SELECT FIRST 1 r.ssp_stawka FROM stawki_silnik_paliwo r WHERE r.ssp_rok_id = ? AND "
+            "r.ssp_rds_id = s.ssp_rds_id AND r.ssp_rps_id = s.ssp_rps_id AND r.ssp_f_zdefiniowana = 1 "
+            "ORDER BY r.ssp_f_aktualny DESC, r.ssp_id) FROM oplaty_td INNER JOIN stawki_silnik_paliwo s ON "
             "s.ssp_id = otd_ssp_id INNER JOIN rodzaje_silnikow ON rds_id = s.ssp_rds_id INNER JOIN "
             "rodzaje_paliw_silnik ON rps_id = s.ssp_rps_id WHERE otd_z_id = ? ORDER BY rds_poz_wydruku, "
             "rps_poz_wydruku"),
         {rok_, zId_});
+    const Place tableD{QStringLiteral("Tabela D"), FindingWindow::TableD, 0};
+    bool anyRow = false, anyConsumption = false;
     while (d.next()) {
-        const Place place{QStringLiteral("Tabela D"), FindingWindow::TableD, 0};
+        anyRow = true;
+        anyConsumption = anyConsumption || !Dec(d, 5).isZero();
         rateDiffers(
-            place, QStringLiteral("silnik %1, paliwo %2").arg(Quoted(d.value(2)), Quoted(d.value(3))),
-            d.value(5), Dec(d, 4),
+            tableD, QStringLiteral("silnik %1, paliwo %2").arg(Quoted(d.value(2)), Quoted(d.value(3))),
+            d.value(6), Dec(d, 4),
             QStringLiteral("Usuń wiersze Tabeli D; przy następnym otwarciu powstaną z obecnych stawek."),
             d.value(1).toInt(), d.value(0).toInt());
     }
+    if (anyRow && !anyConsumption)
+        add(FindingSeverity::Warning, FindingKind::ZeroQuantity, tableD, QString(),
+            QStringLiteral("Wszystkie wiersze Tabeli D mają zużycie paliwa 0."),
+            QStringLiteral("Wpisz zużycie paliwa silników albo sprawdź, czy podmiot nie używa pojazdów ani "
+                           "maszyn z silnikami spalinowymi."));
 }
 
 void Checker::water() {
@@ -563,13 +572,24 @@ void Checker::summaries() {
             names.insert(int(woj.fieldByName(QStringLiteral("woj_id")).asInteger()),
                          woj.fieldByName(QStringLiteral("woj_nazwa")).asString().trimmed());
     }
+    // A voivodeship whose summary would have every section at or below the 400 zł threshold has
+    // nothing to pay and needs no summary.
+    QHash<int, QString> lines; // template key → printed number
+    {
+        QSqlQuery t = cn_.run(QStringLiteral("SELECT spzzb_id, spzzb_lp_wydr FROM szablony_poz_zzb"));
+        while (t.next())
+            lines.insert(t.value(0).toInt(), t.value(1).toString());
+    }
     QList<int> missing = names.keys();
     std::sort(missing.begin(), missing.end());
     for (const int wojId : missing) {
         Decimal total;
-        for (const auto& [key, amount] : TdmfZestZb::KwotyZTabel(cn_, zId_, wojId))
+        QList<std::pair<QString, Decimal>> amounts;
+        for (const auto& [key, amount] : TdmfZestZb::KwotyZTabel(cn_, zId_, wojId)) {
             total += amount;
-        if (!total.isZero())
+            amounts.append({lines.value(key), amount});
+        }
+        if (!ObliczSumyZZb(amounts).suma.isZero())
             add(FindingSeverity::Error, FindingKind::SummaryMissing,
                 {QStringLiteral("Zestawienie zbiorcze, województwo %1").arg(names.value(wojId)),
                  FindingWindow::Summary, 0},

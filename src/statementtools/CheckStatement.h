@@ -37,7 +37,7 @@ inline const QString NoFeeRows = QStringLiteral("no-fee-rows");
 inline const QString RateChanged = QStringLiteral("rate-changed");
 // A coefficient other than that of the present water board or legal status.
 inline const QString CoefficientChanged = QStringLiteral("coefficient-changed");
-// A voivodeship with fees but without a collective summary.
+// A voivodeship with something to pay (a section above the 400 zł threshold) but no collective summary.
 inline const QString SummaryMissing = QStringLiteral("summary-missing");
 // A mapped summary item that is not what "Pobierz kwoty" would write now.
 inline const QString SummaryDiffers = QStringLiteral("summary-differs");

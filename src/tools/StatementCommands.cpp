@@ -69,27 +69,6 @@ QString Parse(const QStringList& args, const QString& command, Args* a) {
     return ReadServerPassword(a->target);
 }
 
-// Opens the database at the schema version the statements need; prints the reason otherwise.
-bool Open(Connection& connection, const ConnectionTarget& target) {
-    if (!OpenExistingDatabase(connection, target))
-        return false;
-    try {
-        const int version = ReadSchemaVersion(connection);
-        if (version != kSchemaVersion) {
-            PrintErr(QStringLiteral(
-                         "Baza danych jest w wersji %1; zestawienia wymagają wersji %2 (polecenie upgrade).")
-                         .arg(version)
-                         .arg(kSchemaVersion));
-            return false;
-        }
-    } catch (const DataError& e) {
-        PrintErr(QStringLiteral("Połączenie do bazy danych nie powiodło się: %1").arg(e.message()));
-        return false;
-    }
-    SetMainConnection(&connection);
-    return true;
-}
-
 int List(Connection& cn) {
     QSqlQuery q = cn.run(QStringLiteral("SELECT z_id, rz.rok_nazwa, pr_nazwa, rso.rok_nazwa, pdm_nazwa, "
                                         "stz_nazwa FROM zestawienia INNER JOIN lata rz "
@@ -153,6 +132,26 @@ int Import(Connection& cn, const Args& a) {
 
 } // namespace
 
+bool OpenStatementDatabase(Connection& connection, const ConnectionTarget& target) {
+    if (!OpenExistingDatabase(connection, target))
+        return false;
+    try {
+        const int version = ReadSchemaVersion(connection);
+        if (version != kSchemaVersion) {
+            PrintErr(QStringLiteral(
+                         "Baza danych jest w wersji %1; zestawienia wymagają wersji %2 (polecenie upgrade).")
+                         .arg(version)
+                         .arg(kSchemaVersion));
+            return false;
+        }
+    } catch (const DataError& e) {
+        PrintErr(QStringLiteral("Połączenie do bazy danych nie powiodło się: %1").arg(e.message()));
+        return false;
+    }
+    SetMainConnection(&connection);
+    return true;
+}
+
 int StatementCommand(const QStringList& args) {
     const QString command = args.value(0);
     if (command == QLatin1String("copy"))
@@ -170,7 +169,7 @@ int StatementCommand(const QStringList& args) {
         return 2;
     }
     Connection connection(QStringLiteral("ostoja-admin"));
-    if (!Open(connection, a.target))
+    if (!OpenStatementDatabase(connection, a.target))
         return 1;
     try {
         if (command == QLatin1String("list"))

@@ -6,7 +6,7 @@
 #include "statementtools/CopyStatementToNextPeriod.h"
 #include "tools/AdminIo.h"
 #include "tools/DbCommands.h"
-
+#include "tools/StatementCommands.h"
 
 #include <optional>
 
@@ -66,7 +66,7 @@ int StatementCopyCommand(const QStringList& args) {
         return 2;
     }
     Connection connection(QStringLiteral("ostoja-admin"));
-    if (!OpenExistingDatabase(connection, a.target))
+    if (!OpenStatementDatabase(connection, a.target))
         return 1;
     try {
         int rokStOplId = 0;
@@ -100,7 +100,7 @@ int StatementCheckCommand(const QStringList& args) {
         return 2;
     }
     Connection connection(QStringLiteral("ostoja-admin"));
-    if (!OpenExistingDatabase(connection, a.target))
+    if (!OpenStatementDatabase(connection, a.target))
         return 2;
     QList<Finding> findings;
     try {

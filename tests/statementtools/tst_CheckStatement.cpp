@@ -103,6 +103,43 @@ void TestCheckStatement::plant(const QString& name) {
                  QStringLiteral("UPDATE stawki_tb SET stb_stawka = stb_stawka + 0.01 WHERE stb_rok_id = "
                                 "1001 AND stb_poz_wydruku = 3"));
          }},
+        {QStringLiteral("Table C rate corrected after the rows"),
+         [&] {
+             cn().execute(QStringLiteral("UPDATE stawki_tc SET stc_stawka = stc_stawka + 0.01 WHERE stc_id = "
+                                         "(SELECT MIN(otc_stc_id) FROM oplaty_tc)"));
+         }},
+        {QStringLiteral("Table D rate corrected after the rows"),
+         [&] {
+             cn().execute(
+                 QStringLiteral("UPDATE stawki_silnik_paliwo SET ssp_stawka = ssp_stawka + 0.01 WHERE "
+                                "ssp_id = (SELECT MIN(otd_ssp_id) FROM oplaty_td)"));
+         }},
+        {QStringLiteral("intake permit status without a permit"),
+         [&] {
+             cn().execute(
+                 QStringLiteral("UPDATE ujecia_wody SET uw_1_pwp_id = NULL WHERE uw_nazwa = 'Studnia'"));
+         }},
+        {QStringLiteral("intake status of two permits, one bound"),
+         [&] {
+             cn().execute(
+                 QStringLiteral("UPDATE ujecia_wody SET uw_spw_id = 102 WHERE uw_nazwa = 'Ujęcie rzeczne'"));
+         }},
+        {QStringLiteral("Table B place without fee rows"),
+         [&] {
+             cn().run(QStringLiteral("INSERT INTO lokalizacje_tb (ltb_id, ltb_z_id, ltb_gm_id, ltb_adres, "
+                                     "ltb_kwota) VALUES (9003, ?, ?, 'Stacja 2', 0)"),
+                      {f_.zId, f_.gmId});
+         }},
+        {QStringLiteral("Table C place without fee rows"),
+         [&] {
+             cn().run(QStringLiteral("INSERT INTO lokalizacja_tc (ltc_id, ltc_z_id, ltc_gm_id, ltc_adres, "
+                                     "ltc_kwota) VALUES (9004, ?, ?, 'Kotłownia 3', 0)"),
+                      {f_.zId, f_.gmId});
+         }},
+        {QStringLiteral("Table B quantities all 0"),
+         [&] { cn().execute(QStringLiteral("UPDATE oplaty_tb SET otb_illosc = 0")); }},
+        {QStringLiteral("Table D consumption all 0"),
+         [&] { cn().execute(QStringLiteral("UPDATE oplaty_td SET otd_zuzycie_paliwa = 0")); }},
         {QStringLiteral("rain rate corrected after the rows"),
          [&] {
              cn().execute(QStringLiteral("UPDATE so_tabela_d SET sotd_kwota = sotd_kwota + 0.001 WHERE "
@@ -172,6 +209,22 @@ void TestCheckStatement::plantedProblem_data() {
          FindingWindow::TableA, 1},
         {"Table B rate corrected after the rows", FindingKind::RateChanged, FindingSeverity::Error,
          FindingWindow::TableB, 1},
+        {"Table C rate corrected after the rows", FindingKind::RateChanged, FindingSeverity::Error,
+         FindingWindow::TableC, 1},
+        {"Table D rate corrected after the rows", FindingKind::RateChanged, FindingSeverity::Error,
+         FindingWindow::TableD, 1},
+        {"intake permit status without a permit", FindingKind::PermitNotBound, FindingSeverity::Error,
+         FindingWindow::UndergroundWater, 1},
+        {"intake status of two permits, one bound", FindingKind::PermitNotBound, FindingSeverity::Error,
+         FindingWindow::SurfaceWater, 1},
+        {"Table B place without fee rows", FindingKind::NoFeeRows, FindingSeverity::Warning,
+         FindingWindow::TableB, 1},
+        {"Table C place without fee rows", FindingKind::NoFeeRows, FindingSeverity::Warning,
+         FindingWindow::TableC, 1},
+        {"Table B quantities all 0", FindingKind::ZeroQuantity, FindingSeverity::Warning,
+         FindingWindow::TableB, 1},
+        {"Table D consumption all 0", FindingKind::ZeroQuantity, FindingSeverity::Warning,
+         FindingWindow::TableD, 1},
         {"rain rate corrected after the rows", FindingKind::RateChanged, FindingSeverity::Error,
          FindingWindow::Sewage, 1},
         {"installation without permit after its substances", FindingKind::CoefficientChanged,

@@ -1,7 +1,8 @@
 // ostoja-admin statement copy and statement check on the database of a statement with every fee table
-// filled: what they print and the exit codes a script relies on.
+// filled: what they print and the exit codes a script relies on, also on a database not yet upgraded.
 
 #include "statementtools/StatementFixture.h"
+#include "support/TestDatabase.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -41,12 +42,14 @@ private slots:
 private:
     StatementFixture f_;
     QString zId_;
+    TestDatabase old_; // a database one version behind
 };
 
 void TestStatementToolCommands::initTestCase() {
     f_.setUp();
     zId_ = QString::number(f_.zId);
     f_.disconnect();
+    old_.createAtVersion(6);
 }
 
 void TestStatementToolCommands::checkOfTheCleanStatement() {
@@ -57,8 +60,8 @@ void TestStatementToolCommands::checkOfTheCleanStatement() {
 }
 
 void TestStatementToolCommands::copyThenCheckTheCopy() {
-    const Run copy = Admin({QStringLiteral("statement"), QStringLiteral("copy"), f_.path(), zId_, QStringLiteral("--rate-year"),
-                            QStringLiteral("2012")});
+    const Run copy = Admin({QStringLiteral("statement"), QStringLiteral("copy"), f_.path(), zId_,
+                            QStringLiteral("--rate-year"), QStringLiteral("2012")});
     QCOMPARE(copy.err, QString());
     QCOMPARE(copy.exitCode, 0);
     const QRegularExpressionMatch m =
@@ -86,23 +89,40 @@ void TestStatementToolCommands::copyThenCheckTheCopy() {
                  .arg(m.captured(1)));
 }
 
+// In the rows, an empty database path is the statement's database and "old" the database one version
+// behind.
 void TestStatementToolCommands::badArguments_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("err");
-    QTest::newRow("no key") << QStringList{QStringLiteral("statement"), QStringLiteral("check"), QStringLiteral("db")} << 2
+    QTest::newRow("no key") << QStringList{QStringLiteral("statement"), QStringLiteral("check"),
+                                           QStringLiteral("db")}
+                            << 2
                             << QStringLiteral("Podaj ścieżkę bazy danych i numer systemowy zestawienia.\n");
     QTest::newRow("unknown statement")
-        << QStringList{QStringLiteral("statement"), QStringLiteral("check"), QString(), QStringLiteral("99999")} << 2
-        << QStringLiteral("Nie ma zestawienia o numerze systemowym 99999.\n");
+        << QStringList{QStringLiteral("statement"), QStringLiteral("check"), QString(),
+                       QStringLiteral("99999")}
+        << 2 << QStringLiteral("Nie ma zestawienia o numerze systemowym 99999.\n");
     QTest::newRow("rate year without rates")
-        << QStringList{QStringLiteral("statement"), QStringLiteral("copy"), QString(), QStringLiteral("1"),
-                       QStringLiteral("--rate-year"), QStringLiteral("1999")}
+        << QStringList{QStringLiteral("statement"), QStringLiteral("copy"),        QString(),
+                       QStringLiteral("1"),         QStringLiteral("--rate-year"), QStringLiteral("1999")}
         << 1 << QStringLiteral("Rok 1999 nie ma stawek opłat.\n");
     QTest::newRow("rate year not a number")
-        << QStringList{QStringLiteral("statement"), QStringLiteral("copy"), QString(), QStringLiteral("1"),
-                       QStringLiteral("--rate-year"), QStringLiteral("x")}
+        << QStringList{QStringLiteral("statement"), QStringLiteral("copy"),        QString(),
+                       QStringLiteral("1"),         QStringLiteral("--rate-year"), QStringLiteral("x")}
         << 2 << QStringLiteral("Rok stawek opłat musi być liczbą: x\n");
+    // As list, export and import: the engine's error on a missing table is no answer to a user.
+    const QString upgrade =
+        QStringLiteral("Baza danych jest w wersji 6; zestawienia wymagają wersji 7 (polecenie upgrade).\n");
+    QTest::newRow("copy before the upgrade")
+        << QStringList{QStringLiteral("statement"), QStringLiteral("copy"), QStringLiteral("old"),
+                       QStringLiteral("1")}
+        << 1 << upgrade;
+    // A failure, not a finding: 2.
+    QTest::newRow("check before the upgrade")
+        << QStringList{QStringLiteral("statement"), QStringLiteral("check"), QStringLiteral("old"),
+                       QStringLiteral("1")}
+        << 2 << upgrade;
 }
 
 void TestStatementToolCommands::badArguments() {
@@ -111,6 +131,8 @@ void TestStatementToolCommands::badArguments() {
     QFETCH(QString, err);
     if (args.size() > 2 && args.at(2).isEmpty())
         args[2] = f_.path();
+    else if (args.size() > 2 && args.at(2) == QLatin1String("old"))
+        args[2] = old_.path();
     const Run r = Admin(args);
     QCOMPARE(r.err, err);
     QCOMPARE(r.exitCode, exitCode);
