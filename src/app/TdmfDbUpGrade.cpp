@@ -97,6 +97,7 @@ bool TdmfDbUpGrade::RunStep(const UpgradeStep& step) {
         }
         const QStringList statements = SplitSqlScript(step.script);
         const QString digest = Digest(step.script);
+        ReleaseLeftoverRelationPages();
         EnsureProgressTable();
         const int done = StatementsDone(step.from, digest);
 
@@ -150,6 +151,22 @@ void TdmfDbUpGrade::EnsureProgressTable() {
     connection_.execute(QStringLiteral("CREATE TABLE db_ver_krok (dvk_wersja INTEGER NOT NULL, "
                                        "dvk_polecenia INTEGER NOT NULL, dvk_skrot VARCHAR(40), "
                                        "CONSTRAINT PK_db_ver_krok PRIMARY KEY (dvk_wersja))"));
+}
+
+void TdmfDbUpGrade::ReleaseLeftoverRelationPages() {
+    // A table whose creation was cut off while the engine committed it (the program killed, the
+    // machine stopped) leaves its pages registered under the next relation id: the engine records
+    // pages in its own system transaction, which no rollback undoes. The next table created takes
+    // that id and cannot create its primary key there ("cannot create index PK_…"). A table of our
+    // own created and dropped takes the id and releases the pages with it.
+    const QString leftover = QStringLiteral(
+        "SELECT COUNT(*) FROM RDB$PAGES p WHERE p.RDB$RELATION_ID = (SELECT RDB$RELATION_ID FROM "
+        "RDB$DATABASE) AND NOT EXISTS (SELECT 1 FROM RDB$RELATIONS r WHERE r.RDB$RELATION_ID = "
+        "p.RDB$RELATION_ID)");
+    for (int attempt = 0; attempt < 10 && connection_.selectValue(leftover).toInt() > 0; ++attempt) {
+        connection_.execute(QStringLiteral("CREATE TABLE db_ver_odzysk (dvo_id INTEGER)"));
+        connection_.execute(QStringLiteral("DROP TABLE db_ver_odzysk"));
+    }
 }
 
 int TdmfDbUpGrade::StatementsDone(int from, const QString& digest) {

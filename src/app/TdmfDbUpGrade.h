@@ -61,6 +61,7 @@ private:
     bool Backup(int version);
     bool RunStep(const UpgradeStep& step);
     void EnsureProgressTable();
+    void ReleaseLeftoverRelationPages();
     int StatementsDone(int from, const QString& digest);
 
     Connection& connection_;

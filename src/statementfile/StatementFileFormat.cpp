@@ -1,6 +1,6 @@
 #include "statementfile/StatementFileFormat.h"
 
-#include "water/WaterWithdrawal.h"
+#include "water/WaterIndicators.h"
 
 #include <stdexcept>
 
@@ -164,7 +164,7 @@ void Fill(Format& f) {
                       Array("tabela_c", f.placeC), Array("tabela_d", f.feeD)};
 
     // --- water intakes
-    for (const WaterWithdrawal::Indicator& i : WaterWithdrawal::kIndicators) {
+    for (const WaterIndicator& i : kWaterIndicators) {
         const QByteArray st = QByteArray("uw_j_") + i.name + "_st";
         const QByteArray il = QByteArray("uw_j_") + i.name + "_il";
         f.quality.columns << Dec(i.name, st.constData(), 18, 5);

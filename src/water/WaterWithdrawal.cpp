@@ -12,26 +12,6 @@
 
 #include <QSqlQuery>
 
-const WaterWithdrawal::Indicator WaterWithdrawal::kIndicators[17] = {
-    {"bzt5", "BZT5:"},
-    {"chzt_cr", "ChZT-Cr:"},
-    {"zawiesina_og", "Zawiesina ogólna:"},
-    {"suma_chl_siarcz", "Suma chlorków i siarczanów:"},
-    {"fenole_lotne", "Fenole lotne:"},
-    {"metale_ciezkie", "Metale ciężkie:"},
-    {"arsen", "Arsen:"},
-    {"chrom", "Chrom:"},
-    {"cynk", "Cynk:"},
-    {"kadm", "Kadm:"},
-    {"miedz", "Miedź:"},
-    {"nikiel", "Nikiel:"},
-    {"olow", "Ołów:"},
-    {"rtec", "Rtęć:"},
-    {"srebro", "Srebro:"},
-    {"wanad", "Wanad:"},
-    {"pozostale", "Pozostałe:"},
-};
-
 namespace {
 
 QString St(const WaterWithdrawal::Indicator& i) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "water/WaterIndicators.h"
+
 #include <QObject>
 #include <QString>
 
@@ -34,12 +36,8 @@ public:
     void setTypUjecia(int tuwId);
     int typUjecia() const;
 
-    // The 17 quality indicators in their order: the column stem `uw_j_<name>_st/_il` and the label.
-    struct Indicator {
-        const char* name;
-        const char* label;
-    };
-    static const Indicator kIndicators[17];
+    using Indicator = WaterIndicator;
+    static constexpr const WaterIndicator (&kIndicators)[17] = kWaterIndicators;
 
     // Generates the fee rows of the current intake of the listed type, one per active rate of the type
     // in the statement's rate year, and answers how many. The list is left on the first fee row.

@@ -1,13 +1,20 @@
 // Nothing is lost when the companion tool is killed outright (SIGKILL, no chance to clean up) in the
-// middle of an upgrade step: the database passes the engine's full validation, and the next run
-// resumes the upgrade to version 7 with the content of an uninterrupted one (validated again).
+// middle of its work: after an upgrade step the database passes the engine's full validation and the
+// next run resumes the upgrade to version 7 with the content of an uninterrupted one; after a
+// statement import it passes validation and holds the whole statement or nothing of it.
 
+#include "statementfile/StatementFileWriter.h"
 #include "support/Processes.h"
 #include "support/RowCounts.h"
+#include "support/ScriptedMessages.h"
+#include "support/StatementBuilder.h"
 #include "support/TestDatabase.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
@@ -21,6 +28,27 @@ bool NoErrors(const QString& report) {
            !report.contains(QRegularExpression(QStringLiteral("errors\\s*:\\s*[1-9]")));
 }
 
+QString Gfix(const QString& database, QStringList args) {
+    QProcess gfix;
+    gfix.setProcessChannelMode(QProcess::MergedChannels);
+    gfix.start(QStringLiteral("gfix"),
+               args << QStringLiteral("-user") << QStringLiteral("SYSDBA") << database);
+    if (!gfix.waitForFinished(120000) || gfix.exitCode() != 0)
+        return QStringLiteral("gfix failed: ") + QString::fromLocal8Bit(gfix.readAll());
+    return QString::fromLocal8Bit(gfix.readAll()).trimmed();
+}
+
+// The killed transaction leaves record versions behind that validation counts as missing index
+// entries until the engine's sweep has removed them, as it does after any crash; pages the killed
+// process had allocated and not yet linked are warnings (orphans), not errors.
+QString SweepAndValidate(const QString& database) {
+    const QString swept = Gfix(database, {QStringLiteral("-sweep")});
+    if (!swept.isEmpty())
+        return swept;
+    const QString report = Gfix(database, {QStringLiteral("-v"), QStringLiteral("-full")});
+    return NoErrors(report) ? QString() : report;
+}
+
 } // namespace
 
 class TestHardKill : public QObject {
@@ -28,21 +56,20 @@ class TestHardKill : public QObject {
 private slots:
     void killedUpgradeResumes_data();
     void killedUpgradeResumes();
+    void killedImportLeavesAllOrNothing();
 };
 
+// Where a kill lands depends on the machine's speed: the delays spread the kills over the steps, so
+// that some land while a step's new tables are being committed (the case that once left pages the
+// resumed step could not create its index on).
 void TestHardKill::killedUpgradeResumes_data() {
-    QTest::addColumn<int>("delayMs"); // after the first step is reported, within the second
-    QTest::newRow("as the second step begins") << 0;
-    QTest::newRow("well into the second step") << 400;
+    QTest::addColumn<int>("delayMs"); // after the first step is reported
+    for (const int delay : {0, 100, 200, 300, 400, 550, 700, 900})
+        QTest::addRow("killed %d ms after the first step", delay) << delay;
 }
 
 void TestHardKill::killedUpgradeResumes() {
     QFETCH(int, delayMs);
-    // Known fault, not yet mended: a kill while a step's DDL is being committed can leave an index the
-    // resumed step then fails to create ("cannot create index PK_…"). Where the kill lands depends on
-    // the machine's load, so the case runs on demand until the upgrade driver copes with it.
-    if (delayMs > 0 && qEnvironmentVariableIsEmpty("OSTOJA_HARDKILL_DDL"))
-        QSKIP("a kill during a DDL commit is a known fault; OSTOJA_HARDKILL_DDL=1 runs this case");
     TestDatabase reference;
     reference.createAtVersion(7);
     const QMap<QString, int> expected = RowCounts(reference.connection());
@@ -55,32 +82,74 @@ void TestHardKill::killedUpgradeResumes() {
     QByteArray out;
     QVERIFY2(WaitForOutput(upgrade, "wersja 1 -> 2 wykonana", out), out.constData());
     QThread::msleep(static_cast<unsigned long>(delayMs));
-    ::kill(static_cast<pid_t>(upgrade.processId()), SIGKILL);
+    // On a fast machine the last kills may come after the upgrade has ended; it must then have ended well.
+    if (upgrade.state() != QProcess::NotRunning)
+        ::kill(static_cast<pid_t>(upgrade.processId()), SIGKILL);
     QVERIFY(upgrade.waitForFinished(5000));
-    QCOMPARE(upgrade.exitStatus(), QProcess::CrashExit);
-    const auto Gfix = [&db](QStringList args) {
-        QProcess gfix;
-        gfix.setProcessChannelMode(QProcess::MergedChannels);
-        gfix.start(QStringLiteral("gfix"),
-                   args << QStringLiteral("-user") << QStringLiteral("SYSDBA") << db.path());
-        if (!gfix.waitForFinished(120000) || gfix.exitCode() != 0)
-            return QStringLiteral("gfix failed: ") + QString::fromLocal8Bit(gfix.readAll());
-        return QString::fromLocal8Bit(gfix.readAll()).trimmed();
-    };
-
-    // The killed transaction leaves record versions behind that validation counts as missing index
-    // entries until the engine's sweep has removed them, as it does after any crash; pages the killed
-    // process had allocated and not yet linked are warnings (orphans), not errors.
-    QVERIFY2(Gfix({QStringLiteral("-sweep")}).isEmpty(), "sweep failed");
-    const QString report = Gfix({QStringLiteral("-v"), QStringLiteral("-full")});
-    QVERIFY2(NoErrors(report), qPrintable(report));
+    QVERIFY(upgrade.exitStatus() == QProcess::CrashExit || upgrade.exitCode() == 0);
+    const QString report = SweepAndValidate(db.path());
+    QVERIFY2(report.isEmpty(), qPrintable(report));
 
     const ProcessRun resumed = RunAdmin({QStringLiteral("upgrade"), db.path()});
     QVERIFY2(resumed.exitCode == 0, qPrintable(resumed.err));
-    const QString after = Gfix({QStringLiteral("-v"), QStringLiteral("-full")});
-    QVERIFY2(NoErrors(after), qPrintable(after));
+    const QString after = SweepAndValidate(db.path());
+    QVERIFY2(after.isEmpty(), qPrintable(after));
     QCOMPARE(db.scalar(QStringLiteral("SELECT metadata FROM db_ver")), 7);
     QCOMPARE(RowCounts(db.connection()), expected);
+}
+
+// A statement of 1 000 fee rows is imported in one transaction that takes about a second; the tool is
+// killed at several moments of it (when it lands is up to the machine, so each outcome is checked,
+// not which one it is).
+void TestHardKill::killedImportLeavesAllOrNothing() {
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("statement.json"));
+    {
+        ScopedScriptedMessages messages;
+        TestDatabase source;
+        source.createAtVersion(7);
+        StatementBuilder builder(source.connection());
+        const int zId = builder.statement();
+        Connection::Transaction transaction(source.connection());
+        builder.tableA(100, 1, 10);
+        transaction.commit();
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(ExportStatement(source.connection(), zId));
+    }
+
+    // An import that runs to its end: how long it takes, and what the whole statement adds.
+    TestDatabase whole;
+    whole.createAtVersion(7);
+    const QMap<QString, int> none = RowCounts(whole.connection());
+    whole.disconnect();
+    QElapsedTimer timer;
+    timer.start();
+    const ProcessRun full =
+        RunAdmin({QStringLiteral("statement"), QStringLiteral("import"), whole.path(), file});
+    const qint64 duration = timer.elapsed();
+    QVERIFY2(full.exitCode == 0, qPrintable(full.err));
+    const QMap<QString, int> all = RowCounts(whole.connection());
+    QVERIFY(all != none);
+
+    for (const double share : {0.3, 0.6, 0.9}) {
+        TestDatabase db;
+        db.createAtVersion(7);
+        db.disconnect();
+        QProcess import;
+        QVERIFY(StartAdmin(import, {QStringLiteral("statement"), QStringLiteral("import"), db.path(), file}));
+        QThread::msleep(static_cast<unsigned long>(double(duration) * share));
+        ::kill(static_cast<pid_t>(import.processId()), SIGKILL);
+        QVERIFY(import.waitForFinished(5000));
+
+        const QString report = SweepAndValidate(db.path());
+        QVERIFY2(report.isEmpty(), qPrintable(report));
+        const QMap<QString, int> counts = RowCounts(db.connection());
+        QVERIFY2(
+            counts == none || counts == all,
+            qPrintable(
+                QStringLiteral("killed at %1 of the import: a part of the statement stored").arg(share)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestHardKill)
