@@ -3,14 +3,12 @@
 #include "dict/CommuneNames.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
+#include "print/FormTables.h"
 #include "print/PermitColumns.h"
-#include "print/TableParts.h"
 
 #include <QSqlQuery>
 
-using TableParts::Centre;
-using TableParts::Left;
-using TableParts::Right;
+using namespace FormTables;
 
 namespace {
 
@@ -19,7 +17,6 @@ const QString kAmount = QStringLiteral("0.00,");
 const QString kGeneral = QStringLiteral("0.######,");
 // Unit rates copied into the fee rows: at least two decimals, every further one they have.
 const QString kRate = QStringLiteral("0.00####,");
-const ReportFont kCellFont{8, false, false};
 const ReportFont kBold{9, true, false};
 
 void Formats(Query& query, const QString& format, std::initializer_list<const char*> fields) {
@@ -90,22 +87,25 @@ ReportLayout TprtGpTabelaANag::layout() const {
     AddFramedTitle(
         l, QStringLiteral("CHARAKTERYSTYKA ŹRÓDEŁ POWSTAWANIA SUBSTANCJI WPROWADZANYCH DO POWIETRZA"), kBold);
     const ReportColumns cols{{10, 42, 45, 27, 33, 55, 28, 37}};
-    TableParts::AddNumberedHeadings(
-        l, cols,
-        {QStringLiteral("Lp."), QStringLiteral("Adres"), QStringLiteral("Rodzaj instalacji/działalności"),
-         QStringLiteral("Nominalna moc cieplna urządzenia spalającego paliwo [MW]"),
-         QStringLiteral("Rodzaj urządzenia ochronnego"), PermitColumns::SubHeadings.at(0),
-         PermitColumns::SubHeadings.at(1),
-         QStringLiteral("Zużycie surowców, materiałów, ilość produktów lub inna wielkość")},
-        26,
-        {PermitColumns::Heading(
-            5, QStringLiteral("Pozwolenie na wprowadzanie gazów lub pyłów do powietrza/zintegrowane "), 10)});
-    l.addBand(BandKind::Detail, 6).cells = TableParts::Row(
+    l.bands.push_back(Head(
+        l, BandKind::ColumnHeader, cols,
+        {{0, 1, 0, 2, QStringLiteral("Lp.")},
+         {1, 1, 0, 2, QStringLiteral("Adres")},
+         {2, 1, 0, 2, QStringLiteral("Rodzaj instalacji/działalności")},
+         {3, 1, 0, 2, QStringLiteral("Nominalna moc cieplna urządzenia spalającego paliwo [MW]")},
+         {4, 1, 0, 2, QStringLiteral("Rodzaj urządzenia ochronnego")},
+         {5, 1, 1, 1, PermitColumns::SubHeadings.at(0)},
+         {6, 1, 1, 1, PermitColumns::SubHeadings.at(1)},
+         {7, 1, 0, 2, QStringLiteral("Zużycie surowców, materiałów, ilość produktów lub inna wielkość")},
+         PermitColumns::Heading(
+             5, QStringLiteral("Pozwolenie na wprowadzanie gazów lub pyłów do powietrza/zintegrowane "))},
+        Numbers(8)));
+    l.addBand(BandKind::Detail, RowHeight).cells = Row(
         cols,
         QStringList{QStringLiteral("[LINE#]"), QStringLiteral("[ILD_ADRES]"), QStringLiteral("[ILD_RODZAJ]"),
                     QStringLiteral("[ILD_NOM_MOC_CIEPLNA]"), QStringLiteral("[ILD_RDZ_URZ_OCHR]")} +
             PermitColumns::Cells + QStringList{QStringLiteral("[ILD_ZUZYCIE]")},
-        {Centre, Left, Left, Right, Left, Left, Left, Left});
+        QStringLiteral("cllrllll"));
     ReportParts::AddPageFooter(l);
     return l;
 }
@@ -159,18 +159,18 @@ ReportLayout TprtGpTabelaAChrPlw::layout() const {
     l.bands.back().height = 7;
     l.addBand(BandKind::Title, 2);
     const ReportColumns cols{{10, 52, 32, 36, 28, 32}};
-    TableParts::AddNumberedHeadings(
-        l, cols,
-        {QStringLiteral("Lp."), QStringLiteral("Rodzaj paliwa"), QStringLiteral("Zużycie\n[Mg lub m³]"),
-         QStringLiteral("Wartość opałowa\n[kJ/kg lub kJ/m³]"), QStringLiteral("Zawartość popiołu\n[%]"),
-         QStringLiteral("Zawartość siarki\n[% lub mg/m³]")},
-        16);
-    l.addBand(BandKind::Detail, 6).cells =
-        TableParts::Row(cols,
-                        {QStringLiteral("[LINE#]"), QStringLiteral("[CHPLW_RDZ_PLW]"),
-                         QStringLiteral("[CHPLW_ZUZYCIE]"), QStringLiteral("[CHPLW_WART_OPALOWA]"),
-                         QStringLiteral("[CHPLW_ZAW_POPIOLU]"), QStringLiteral("[CHPLW_ZAW_SIARKI]")},
-                        {Centre, Left, Right, Right, Right, Right});
+    l.bands.push_back(Head(
+        l, BandKind::ColumnHeader, cols,
+        Plain({QStringLiteral("Lp."), QStringLiteral("Rodzaj paliwa"), QStringLiteral("Zużycie\n[Mg lub m³]"),
+               QStringLiteral("Wartość opałowa\n[kJ/kg lub kJ/m³]"), QStringLiteral("Zawartość popiołu\n[%]"),
+               QStringLiteral("Zawartość siarki\n[% lub mg/m³]")}),
+        Numbers(6)));
+    l.addBand(BandKind::Detail, RowHeight).cells =
+        Row(cols,
+            {QStringLiteral("[LINE#]"), QStringLiteral("[CHPLW_RDZ_PLW]"), QStringLiteral("[CHPLW_ZUZYCIE]"),
+             QStringLiteral("[CHPLW_WART_OPALOWA]"), QStringLiteral("[CHPLW_ZAW_POPIOLU]"),
+             QStringLiteral("[CHPLW_ZAW_SIARKI]")},
+            QStringLiteral("clrrrr"));
     ReportParts::AddPageFooter(l);
     return l;
 }
@@ -229,20 +229,21 @@ ReportLayout TprtGpTabelaAOplDlaZr::layout() const {
     }
     l.addBand(BandKind::Title, 3);
     const ReportColumns cols{{10, 97, 32, 36, 34, 34, 34}};
-    TableParts::AddNumberedHeadings(
-        l, cols,
-        {QStringLiteral("Lp."), QStringLiteral("Nazwa i kod substancji "),
-         QStringLiteral("Skuteczność/ dyspozycyjność urządzenia ochronnego\n[%]"),
-         QStringLiteral("Wskaźnik emisji/\nWyniki pomiarów"), QStringLiteral("Wielkość emisji \n[kg]"),
-         QStringLiteral("Jednostkowa stawka opłaty\n[zł/kg]"), QStringLiteral("Wysokość opłaty\n[zł]")},
-        16);
-    l.addBand(BandKind::Detail, 6).cells =
-        TableParts::Row(cols,
-                        {QStringLiteral("[LINE#]"), QStringLiteral("[SOTG_RDZ_GAZ_PYL] [[SOTG_POZ_WYDR]]"),
-                         QStringLiteral("[OTA_SKUT_URZ_OCHR]"), QStringLiteral("[OTA_WSK_EMISJI]"),
-                         QStringLiteral("[OTA_WIELKOSC_EMISJI]"), QStringLiteral("[OTA_JEDN_STAW_OPL]"),
-                         QStringLiteral("[OTA_OPLATA]")},
-                        {Centre, Left, Right, Right, Right, Right, Right});
+    l.bands.push_back(Head(
+        l, BandKind::ColumnHeader, cols,
+        Plain({QStringLiteral("Lp."), QStringLiteral("Nazwa i kod substancji "),
+               QStringLiteral("Skuteczność/ dyspozycyjność urządzenia ochronnego\n[%]"),
+               QStringLiteral("Wskaźnik emisji/\nWyniki pomiarów"), QStringLiteral("Wielkość emisji \n[kg]"),
+               QStringLiteral("Jednostkowa stawka opłaty\n[zł/kg]"),
+               QStringLiteral("Wysokość opłaty\n[zł]")}),
+        Numbers(7)));
+    l.addBand(BandKind::Detail, RowHeight).cells =
+        Row(cols,
+            {QStringLiteral("[LINE#]"), QStringLiteral("[SOTG_RDZ_GAZ_PYL] [[SOTG_POZ_WYDR]]"),
+             QStringLiteral("[OTA_SKUT_URZ_OCHR]"), QStringLiteral("[OTA_WSK_EMISJI]"),
+             QStringLiteral("[OTA_WIELKOSC_EMISJI]"), QStringLiteral("[OTA_JEDN_STAW_OPL]"),
+             QStringLiteral("[OTA_OPLATA]")},
+            QStringLiteral("clrrrrr"));
     ReportParts::AddPageFooter(l);
     return l;
 }
@@ -283,20 +284,21 @@ ReportLayout TprtTabelaB::layout() const {
     AddFramedTitle(l, QStringLiteral("PRZEŁADUNEK BENZYN SILNIKOWYCH "), kBold, true,
                    ReportFont{9, false, false});
     const ReportColumns cols{{10, 62, 30, 28, 30, 30}};
-    TableParts::AddNumberedHeadings(l, cols,
-                                    {QStringLiteral("Lp."), QStringLiteral("Rodzaj operacji technicznej"),
-                                     QStringLiteral("Ilość przeładowanej benzyny\n[Mg]"),
-                                     QStringLiteral("Skuteczność redukcji emisji\n[%]"),
-                                     QStringLiteral("Jednostkowa stawka opłaty\n[zł/Mg]"),
-                                     QStringLiteral("Wysokość opłaty\n[zł]")},
-                                    18);
-    l.addBand(BandKind::Detail, 6).cells =
-        TableParts::Row(cols,
-                        {QStringLiteral("[LINE#]"), QStringLiteral("[OTB_NAZWA]"),
-                         QStringLiteral("[OTB_ILLOSC]"), QStringLiteral("[OTB_SK_RED_EMISJI]"),
-                         QStringLiteral("[OTB_STAWKA_JEDN]"), QStringLiteral("[OTB_KWOTA]")},
-                        {Centre, Left, Right, Right, Right, Right});
-    TableParts::AddTotal(l, cols, QStringLiteral("OTB_KWOTA"));
+    l.bands.push_back(Head(l, BandKind::ColumnHeader, cols,
+                           Plain({QStringLiteral("Lp."), QStringLiteral("Rodzaj operacji technicznej"),
+                                  QStringLiteral("Ilość przeładowanej benzyny\n[Mg]"),
+                                  QStringLiteral("Skuteczność redukcji emisji\n[%]"),
+                                  QStringLiteral("Jednostkowa stawka opłaty\n[zł/Mg]"),
+                                  QStringLiteral("Wysokość opłaty\n[zł]")}),
+                           Numbers(6)));
+    l.addBand(BandKind::Detail, RowHeight).cells =
+        Row(cols,
+            {QStringLiteral("[LINE#]"), QStringLiteral("[OTB_NAZWA]"), QStringLiteral("[OTB_ILLOSC]"),
+             QStringLiteral("[OTB_SK_RED_EMISJI]"), QStringLiteral("[OTB_STAWKA_JEDN]"),
+             QStringLiteral("[OTB_KWOTA]")},
+            QStringLiteral("clrrrr"));
+    l.addBand(BandKind::Summary, RowHeight).cells =
+        TotalRow(cols, QStringLiteral("Wysokość opłaty ogółem [zł]"), QStringLiteral("[SUM(OTB_KWOTA)]"));
     ReportParts::AddPageFooter(l);
     return l;
 }
@@ -333,23 +335,24 @@ ReportLayout TprtTabelaC::layout() const {
                        "PYŁÓW DO POWIETRZA ALBO POZWOLENIE ZINTEGROWANE "),
         ReportFont{8, true, false}, true);
     const ReportColumns cols{{10, 66, 18, 28, 38, 30}};
-    TableParts::AddNumberedHeadings(l, cols,
-                                    {QStringLiteral("Lp."), QStringLiteral("Rodzaje kotłów"),
-                                     QStringLiteral("Liczba kotłów"),
-                                     QStringLiteral("Zużycie paliwa\n[Mg lub m³]"),
-                                     QStringLiteral("Jednostkowa stawka opłaty\n[zł/Mg lub zł/mln m³]"),
-                                     QStringLiteral("Wysokość opłaty\n[zł]")},
-                                    18);
+    l.bands.push_back(
+        Head(l, BandKind::ColumnHeader, cols,
+             Plain({QStringLiteral("Lp."), QStringLiteral("Rodzaje kotłów"), QStringLiteral("Liczba kotłów"),
+                    QStringLiteral("Zużycie paliwa\n[Mg lub m³]"),
+                    QStringLiteral("Jednostkowa stawka opłaty\n[zł/Mg lub zł/mln m³]"),
+                    QStringLiteral("Wysokość opłaty\n[zł]")}),
+             Numbers(6)));
     ReportBand& fuel = l.addBand(BandKind::GroupHeader, 6, QStringLiteral("plwk_id"));
     fuel.cells.push_back(TextCell(0, 0, cols.width(0, 6), 6, QStringLiteral("[PLWK_OPIS_WYDR]"), Left,
                                   ReportFont{8, true, false}, AllBorders));
-    l.addBand(BandKind::Detail, 6).cells =
-        TableParts::Row(cols,
-                        {QStringLiteral("[LINE#]"), QStringLiteral("[OTC_NAZWA]"),
-                         QStringLiteral("[OTC_LICZBA_KOTLOW]"), QStringLiteral("[OTC_ZUZYCIE_PALIWA]"),
-                         QStringLiteral("[OTC_STAWKA_JEDN]"), QStringLiteral("[OTC_KWOTA]")},
-                        {Centre, Left, Right, Right, Right, Right});
-    TableParts::AddTotal(l, cols, QStringLiteral("OTC_KWOTA"));
+    l.addBand(BandKind::Detail, RowHeight).cells =
+        Row(cols,
+            {QStringLiteral("[LINE#]"), QStringLiteral("[OTC_NAZWA]"), QStringLiteral("[OTC_LICZBA_KOTLOW]"),
+             QStringLiteral("[OTC_ZUZYCIE_PALIWA]"), QStringLiteral("[OTC_STAWKA_JEDN]"),
+             QStringLiteral("[OTC_KWOTA]")},
+            QStringLiteral("clrrrr"));
+    l.addBand(BandKind::Summary, RowHeight).cells =
+        TotalRow(cols, QStringLiteral("Wysokość opłaty ogółem [zł]"), QStringLiteral("[SUM(OTC_KWOTA)]"));
     ReportParts::AddPageFooter(l);
     return l;
 }
@@ -388,19 +391,20 @@ ReportLayout TprtTabelaD::layout() const {
                                   "W SILNIKACH SPALINOWYCH"),
                    kBold);
     const ReportColumns cols{{10, 62, 40, 25, 27, 26}};
-    TableParts::AddNumberedHeadings(
-        l, cols,
-        {QStringLiteral("Lp."), QStringLiteral("Rodzaj silnika spalinowego"), QStringLiteral("Rodzaj paliwa"),
-         QStringLiteral("Zużycie paliwa w \n[Mg]"), QStringLiteral("Jednostkowa stawka opłaty\n[zł/Mg]"),
-         QStringLiteral("Wysokość opłaty\n[zł]")},
-        18);
-    l.addBand(BandKind::Detail, 6).cells =
-        TableParts::Row(cols,
-                        {QStringLiteral("[RDS_LP_WYDR]"), QStringLiteral("[RDS_NAZWA_WYDR]"),
-                         QStringLiteral("[RPS_NAZWA]"), QStringLiteral("[OTD_ZUZYCIE_PALIWA]"),
-                         QStringLiteral("[OTD_STAWKA_JEDN]"), QStringLiteral("[OTD_KWOTA]")},
-                        {Centre, Left, Left, Right, Right, Right});
-    TableParts::AddTotal(l, cols, QStringLiteral("OTD_KWOTA"));
+    l.bands.push_back(Head(l, BandKind::ColumnHeader, cols,
+                           Plain({QStringLiteral("Lp."), QStringLiteral("Rodzaj silnika spalinowego"),
+                                  QStringLiteral("Rodzaj paliwa"), QStringLiteral("Zużycie paliwa w \n[Mg]"),
+                                  QStringLiteral("Jednostkowa stawka opłaty\n[zł/Mg]"),
+                                  QStringLiteral("Wysokość opłaty\n[zł]")}),
+                           Numbers(6)));
+    l.addBand(BandKind::Detail, RowHeight).cells =
+        Row(cols,
+            {QStringLiteral("[RDS_LP_WYDR]"), QStringLiteral("[RDS_NAZWA_WYDR]"),
+             QStringLiteral("[RPS_NAZWA]"), QStringLiteral("[OTD_ZUZYCIE_PALIWA]"),
+             QStringLiteral("[OTD_STAWKA_JEDN]"), QStringLiteral("[OTD_KWOTA]")},
+            QStringLiteral("cllrrr"));
+    l.addBand(BandKind::Summary, RowHeight).cells =
+        TotalRow(cols, QStringLiteral("Wysokość opłaty ogółem [zł]"), QStringLiteral("[SUM(OTD_KWOTA)]"));
     ReportParts::AddPageFooter(l);
     return l;
 }

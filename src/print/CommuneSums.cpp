@@ -2,7 +2,7 @@
 
 #include "dict/CommuneNames.h"
 #include "platform/data/Query.h"
-#include "print/TableParts.h"
+#include "print/FormTables.h"
 
 QString CommuneSumsSql(const CommuneSumsSource& source) {
     // PXW_PLK sorts Polish letters where the alphabet has them (the bytes of WIN1250 do not).
@@ -30,12 +30,15 @@ ReportLayout TprtCommuneSums::layout() const {
     ReportLayout l;
     ReportParts::AddHeaderLines(l);
     const ReportColumns cols{{12, 98, 80}};
-    TableParts::AddNumberedHeadings(l, cols, {QStringLiteral("Lp."), QStringLiteral("Gmina"), sumHeading_},
-                                    14);
-    l.addBand(BandKind::Detail, 6).cells = TableParts::Row(
+    l.bands.push_back(
+        FormTables::Head(l, BandKind::ColumnHeader, cols,
+                         FormTables::Plain({QStringLiteral("Lp."), QStringLiteral("Gmina"), sumHeading_}),
+                         FormTables::Numbers(3)));
+    l.addBand(BandKind::Detail, FormTables::RowHeight).cells = FormTables::Row(
         cols, {QStringLiteral("[LINE#]"), QStringLiteral("[GMINA]"), QStringLiteral("[KWOTA]")},
-        {TableParts::Centre, TableParts::Left, TableParts::Right});
-    TableParts::AddTotal(l, cols, QStringLiteral("KWOTA"));
+        QStringLiteral("clr"));
+    l.addBand(BandKind::Summary, FormTables::RowHeight).cells = FormTables::TotalRow(
+        cols, QStringLiteral("Wysokość opłaty ogółem [zł]"), QStringLiteral("[SUM(KWOTA)]"));
     ReportParts::AddPageFooter(l);
     return l;
 }

@@ -1,7 +1,6 @@
 #include "print/FormTables.h"
 
 #include "platform/report/PreparedReport.h"
-#include "print/TableParts.h"
 
 #include <QRegularExpression>
 
@@ -17,11 +16,11 @@ constexpr double NumberRow = 3.5;
 Qt::Alignment AlignOf(QChar letter) {
     switch (letter.toLatin1()) {
     case 'l':
-        return TableParts::Left;
+        return Left;
     case 'r':
-        return TableParts::Right;
+        return Right;
     default:
-        return TableParts::Centre;
+        return Centre;
     }
 }
 
@@ -103,20 +102,20 @@ QStringList Numbers(int count) {
 
 std::vector<ReportCell> Row(const ReportColumns& columns, const QStringList& texts, const QString& aligns,
                             ReportFont font, double height) {
-    std::vector<Qt::Alignment> alignments;
-    for (QChar letter : aligns)
-        alignments.push_back(AlignOf(letter));
-    return TableParts::Row(columns, texts, alignments, height, font);
+    std::vector<ReportCell> cells = TableRow(columns, texts, height, Left, font);
+    for (int i = 0; i < int(cells.size()) && i < aligns.size(); ++i)
+        cells[size_t(i)].align = AlignOf(aligns.at(i));
+    return cells;
 }
 
 std::vector<ReportCell> TotalRow(const ReportColumns& columns, const QString& label, const QString& value) {
     const int last = int(columns.widths.size()) - 1;
     const ReportFont bold{DataFont.size, true, false};
-    ReportCell caption = TextCell(columns.x(0), 0, columns.width(0, last), RowHeight, label,
-                                  Qt::AlignRight | Qt::AlignVCenter, bold, AllBorders);
+    ReportCell caption =
+        TextCell(columns.x(0), 0, columns.width(0, last), RowHeight, label, Right, bold, AllBorders);
     caption.expand = false;
-    return {caption, TextCell(columns.x(last), 0, columns.width(last), RowHeight, value,
-                              Qt::AlignRight | Qt::AlignVCenter, bold, AllBorders)};
+    return {caption,
+            TextCell(columns.x(last), 0, columns.width(last), RowHeight, value, Right, bold, AllBorders)};
 }
 
 ReportCell Caption(const ReportLayout& layout, const QString& text, double height, Qt::Alignment align,

@@ -17,6 +17,11 @@ inline constexpr ReportFont NumberFont{6, false, false};
 // Height of a data row holding one line of text.
 inline constexpr double RowHeight = 5;
 
+// A cell's text left or right and centred vertically, or centred both ways.
+inline constexpr Qt::Alignment Left = Qt::AlignLeft | Qt::AlignVCenter;
+inline constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
+inline constexpr Qt::Alignment Centre = Qt::AlignCenter;
+
 // One heading: over `span` columns from `column`, on `rowSpan` heading rows from `row`.
 struct Heading {
     int column = 0;

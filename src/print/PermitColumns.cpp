@@ -32,8 +32,8 @@ Texts ByStatus(const QString& statusField, const QString& prefix) {
     };
 }
 
-TableParts::HeadingGroup Heading(int first, const QString& text, double height) {
-    return TableParts::HeadingGroup{first, 2, text, height};
+FormTables::Heading Heading(int first, const QString& text) {
+    return FormTables::Heading{first, 2, 0, 1, text};
 }
 
 } // namespace PermitColumns

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/TableParts.h"
+#include "print/FormTables.h"
 
 #include <QString>
 
@@ -28,8 +28,9 @@ void AddFields(Query& query, Texts texts);
 // `<prefix>_organ_wyd`, `<prefix>_data_wyd`, `<prefix>_term_obow_0` and `<prefix>_term_obow_1`.
 Texts ByStatus(const QString& statusField, const QString& prefix);
 
-// The group heading over the two columns that start at `first`; their own headings are SubHeadings.
-TableParts::HeadingGroup Heading(int first, const QString& text, double height = 8);
+// The heading over the two columns that start at `first`, on the first of two heading rows; the
+// columns' own headings, SubHeadings, go on the second.
+FormTables::Heading Heading(int first, const QString& text);
 inline const QStringList SubHeadings = {QStringLiteral("numer i data wydania oraz organ, który wydał"),
                                         QStringLiteral("termin obowiązywania")};
 // The names of the two fields as a detail row's texts.

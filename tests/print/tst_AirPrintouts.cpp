@@ -9,6 +9,7 @@
 #include "platform/Decimal.h"
 #include "platform/data/NumberFormat.h"
 #include "platform/report/GoldenText.h"
+#include "platform/report/PreparedReport.h"
 #include "platform/report/ReportRenderer.h"
 #include "print/AirPrintFixture.h"
 
@@ -97,6 +98,7 @@ private slots:
 
     void golden_data();
     void golden();
+    void headingsWhole();
     void permitTextsPrintedWhole();
     void sumsByCommuneKeepCommunesApart();
     void substancesInCodeOrder();
@@ -143,6 +145,27 @@ void TestAirPrintouts::golden() {
         WriteReportPdf(report, qEnvironmentVariable("OSTOJA_PRINT_OUT") + QLatin1Char('/') +
                                    QString::fromLatin1(c.golden) + QStringLiteral(".pdf"));
     QCOMPARE(report.dump().last(), QStringLiteral("%1|page-footer|Strona %1 z %1").arg(report.pageCount()));
+}
+
+void TestAirPrintouts::headingsWhole() {
+    // Every column heading inside its frame: no word wider than the column, no line below it.
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    for (size_t i = 0; i < Cases().size(); ++i) {
+        const PreparedReport report = prepare(int(i));
+        for (const PreparedPage& page : report.pages)
+            for (const PreparedCell& c : page.cells) {
+                if (c.band != BandKind::ColumnHeader)
+                    continue;
+                const QString what = QStringLiteral("%1: %2").arg(QLatin1String(Cases()[i].golden), c.text);
+                const double room = c.rect.width() - 2 * ReportCellPadding;
+                for (const QString& word : c.text.split(blanks, Qt::SkipEmptyParts))
+                    QVERIFY2(MeasureTextWidth(report.fontFamily, c.font, word) <= room, qPrintable(what));
+                QVERIFY2(MeasureTextHeight(report.fontFamily, c.font, room, c.text, true) +
+                                 2 * ReportCellPadding <=
+                             c.rect.height() + 0.01,
+                         qPrintable(what));
+            }
+    }
 }
 
 void TestAirPrintouts::permitTextsPrintedWhole() {
