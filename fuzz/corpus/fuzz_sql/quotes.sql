@@ -1,1 +1,0 @@
-SELECT "kol;umna" FROM "t""x"; /* blok ; */ SELECT 1 FROM RDB$DATABASE
