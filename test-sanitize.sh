@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds a second tree with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test there
-# (any report of either fails the run). Not yet part of CI: some window tests still raise findings.
+# (any report of either fails the run); CI runs it after ./test.sh.
 set -euo pipefail
 cd "$(dirname "$0")"
 source ./scripts-common.sh
 ostoja_install_packages
 started=$(date +%s)
-ostoja_build build-sanitize -DOSTOJA_SANITIZE=ON
+# -O1 and line tables only: half the compile time of the normal tree, stack traces with lines still.
+ostoja_build build-sanitize -DOSTOJA_SANITIZE=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
 cd build-sanitize
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 QT_QPA_PLATFORM=offscreen \
     ctest --output-on-failure -j "$(nproc)" "$@"

@@ -6,6 +6,7 @@
 #include "platform/ui/DataCommand.h"
 #include "platform/ui/DataSourceLink.h"
 #include "platform/ui/FieldBinding.h"
+#include "platform/ui/WindowTeardown.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -134,6 +135,7 @@ TbcDictBrowser::~TbcDictBrowser() {
     if (loop_)
         loop_->quit();
     LiveBrowsers().removeOne(this);
+    DisconnectWindowFromList(this, *dsMain);
     // The list's data set is closed with its window (a pending edit is dropped), unless another
     // window still lists it.
     for (const TbcDictBrowser* other : std::as_const(LiveBrowsers()))

@@ -5,6 +5,7 @@
 #include "forms/ui/TbcKsiegaPozycja.h"
 #include "platform/ui/DataCommand.h"
 #include "platform/ui/FieldBinding.h"
+#include "platform/ui/WindowTeardown.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -74,6 +75,7 @@ TbcKsiega::TbcKsiega(QWidget* parent) : QMainWindow(parent), dsMain(new DataSour
 
 TbcKsiega::~TbcKsiega() {
     // The list closes with its register (a pending change is dropped).
+    DisconnectWindowFromList(this, *dsMain);
     RunReportingLater([this] { CloseIfOpen(*dsMain); });
 }
 

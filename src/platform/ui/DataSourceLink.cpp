@@ -1,4 +1,5 @@
 #include "platform/ui/DataSourceLink.h"
+#include "platform/ui/WindowTeardown.h"
 
 DataSourceLink::DataSourceLink(DataSource& source, QObject* parent) : QObject(parent), source_(&source) {
     connect(&source, &DataSource::dataSetReplaced, this, [this] {
@@ -46,4 +47,12 @@ void DataSourceLink::attach() {
         emit dataSetChanged();
         emit stateChanged();
     });
+}
+
+void DisconnectWindowFromList(QObject* window, DataSource& source) {
+    if (Query* q = source.dataSet())
+        QObject::disconnect(q, nullptr, window, nullptr);
+    QObject::disconnect(&source, nullptr, window, nullptr);
+    for (DataSourceLink* link : window->findChildren<DataSourceLink*>())
+        QObject::disconnect(link, nullptr, window, nullptr);
 }

@@ -104,7 +104,9 @@ bool IdComboBinding::clearValue() {
 }
 
 bool IdComboBinding::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == combo_) {
+    // The combo box is the binding's parent; compared as an object, since while it is being destroyed
+    // it is no longer a combo box.
+    if (watched == parent()) {
         if (event->type() == QEvent::ShortcutOverride && IsClearKey(event)) {
             // Ctrl+E belongs to the list while it has the focus.
             event->accept();
