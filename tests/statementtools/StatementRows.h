@@ -90,3 +90,19 @@ inline QList<std::pair<QString, int>> RowCounts(Connection& cn, int zId) {
     }
     return counts;
 }
+
+// How a copy's structure differs from its original's: every content table the original fills has as
+// many rows in the copy, but the summaries, which a copy does not take (they are made anew for its
+// amounts). Empty when there is no difference.
+inline QString StructureDifference(Connection& cn, int original, int copy) {
+    const auto was = RowCounts(cn, original);
+    const auto is = RowCounts(cn, copy);
+    for (int i = 0; i < was.size(); ++i) {
+        const QString& table = was.at(i).first;
+        const bool summary =
+            table.startsWith(QLatin1String("zestawienia_zbiorcze")) || table == QLatin1String("pozycje_zzb");
+        if (summary ? is.at(i).second != 0 : was.at(i).second == 0 || is.at(i).second != was.at(i).second)
+            return QStringLiteral("%1: %2 → %3").arg(table).arg(was.at(i).second).arg(is.at(i).second);
+    }
+    return {};
+}

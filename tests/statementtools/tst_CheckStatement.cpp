@@ -3,6 +3,7 @@
 // where it is put right, on its row. Nothing is written by the check.
 
 #include "statementtools/CheckStatement.h"
+#include "statementtools/FindingText.h"
 #include "statementtools/StatementFixture.h"
 #include "statementtools/StatementRows.h"
 
@@ -10,18 +11,6 @@
 
 #include <functional>
 #include <map>
-
-namespace {
-
-QString Describe(const QList<Finding>& findings) {
-    QStringList lines;
-    for (const Finding& f : findings)
-        lines << QStringLiteral("%1 [%2] %3: %4 (%5)")
-                     .arg(SeverityGroupTitle(f.severity), f.kind, f.where, f.what, f.todo);
-    return lines.join(QLatin1Char('\n'));
-}
-
-} // namespace
 
 class TestCheckStatement : public QObject {
     Q_OBJECT

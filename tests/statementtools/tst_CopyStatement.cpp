@@ -1,7 +1,7 @@
 // Copying a statement with every fee table filled to the next half-year: the new statement's period,
 // state and rate year, its structure equal to the old one's with every quantity and amount at 0 and
-// every rate taken from the new rate year, the old statement unchanged row for row and in its file; rate rows missing
-// in the new year left out and listed; refusals, and a failure half-way that leaves nothing.
+// every rate taken from the new rate year, the old statement unchanged row for row and in its file; rate rows
+// missing in the new year left out and listed; refusals, and a failure half-way that leaves nothing.
 
 #include "platform/data/DataError.h"
 #include "statementfile/StatementFileWriter.h"
@@ -93,22 +93,8 @@ void TestCopyStatement::copyKeepsStructureAndClearsQuantities() {
     QCOMPARE(ExportStatement(cn(), f_.zId), exportedBefore);
 
     // The same rows in every table, but for the summaries, which are made anew for the new amounts.
-    const auto oldCounts = RowCounts(cn(), f_.zId);
-    const auto newCounts = RowCounts(cn(), copy.zId);
-    for (int i = 0; i < oldCounts.size(); ++i) {
-        const QString& table = oldCounts.at(i).first;
-        if (table.startsWith(QLatin1String("zestawienia_zbiorcze")) ||
-            table == QLatin1String("pozycje_zzb")) {
-            QCOMPARE(newCounts.at(i).second, 0);
-            continue;
-        }
-        QVERIFY2(oldCounts.at(i).second > 0, qPrintable(table));
-        QVERIFY2(newCounts.at(i).second == oldCounts.at(i).second,
-                 qPrintable(QStringLiteral("%1: %2 → %3")
-                                .arg(table)
-                                .arg(oldCounts.at(i).second)
-                                .arg(newCounts.at(i).second)));
-    }
+    const QString difference = StructureDifference(cn(), f_.zId, copy.zId);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 
     // Nothing measured and nothing charged in the new half-year.
     const struct {

@@ -9,6 +9,7 @@
 #include "statementfile/StatementImport.h"
 #include "statementtools/CheckStatement.h"
 #include "statementtools/CopyStatementToNextPeriod.h"
+#include "statementtools/FindingText.h"
 #include "statementtools/StatementRows.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestDatabase.h"
@@ -16,18 +17,6 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QtTest>
-
-namespace {
-
-QString Describe(const QList<Finding>& findings) {
-    QStringList lines;
-    for (const Finding& f : findings)
-        lines << QStringLiteral("%1 [%2] %3: %4 (%5)")
-                     .arg(SeverityGroupTitle(f.severity), f.kind, f.where, f.what, f.todo);
-    return lines.join(QLatin1Char('\n'));
-}
-
-} // namespace
 
 class TestStatementToolsOnExample : public QObject {
     Q_OBJECT
@@ -96,21 +85,8 @@ void TestStatementToolsOnExample::exampleCopiedToTheNextHalfYear() {
 
     // The same installations, sources, substances, places, intakes, receivers, codes, sites, waste
     // and components; the summary is made anew for the new amounts.
-    const auto oldCounts = RowCounts(cn(), zId_);
-    const auto newCounts = RowCounts(cn(), copy.zId);
-    for (int i = 0; i < oldCounts.size(); ++i) {
-        const QString& table = oldCounts.at(i).first;
-        if (table == QLatin1String("zestawienia_zbiorcze") || table == QLatin1String("pozycje_zzb")) {
-            QCOMPARE(newCounts.at(i).second, 0);
-            continue;
-        }
-        QVERIFY2(oldCounts.at(i).second > 0, qPrintable(table));
-        QVERIFY2(newCounts.at(i).second == oldCounts.at(i).second,
-                 qPrintable(QStringLiteral("%1: %2 → %3")
-                                .arg(table)
-                                .arg(oldCounts.at(i).second)
-                                .arg(newCounts.at(i).second)));
-    }
+    const QString difference = StructureDifference(cn(), zId_, copy.zId);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
     // Waste removed from the site is measured in its own half-year: not copied.
     const QString removed = QStringLiteral(
         "SELECT COUNT(*) FROM odpady_wydobyte INNER JOIN skladowiska_odpd ON skod_id = odpdw_skod_id "
