@@ -9,6 +9,8 @@ started=$(date +%s)
 # -O1 and line tables only: half the compile time of the normal tree, stack traces with lines still.
 ostoja_build build-sanitize -DOSTOJA_SANITIZE=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
 cd build-sanitize
+# tst_HardKill is left to ./test.sh: it kills the companion tool with SIGKILL and checks what the engine
+# left on disk, which a sanitized build of this process does not make any surer.
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 QT_QPA_PLATFORM=offscreen \
-    ctest --output-on-failure -j "$(nproc)" "$@"
+    ctest --output-on-failure -j "$(nproc)" -E '^tst_HardKill$' "$@"
 echo "Sanitizer build and tests: $(($(date +%s) - started)) s"
