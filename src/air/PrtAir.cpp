@@ -297,8 +297,7 @@ ReportLayout TprtTabelaB::layout() const {
              QStringLiteral("[OTB_SK_RED_EMISJI]"), QStringLiteral("[OTB_STAWKA_JEDN]"),
              QStringLiteral("[OTB_KWOTA]")},
             QStringLiteral("clrrrr"));
-    l.addBand(BandKind::Summary, RowHeight).cells =
-        TotalRow(cols, QStringLiteral("Wysokość opłaty ogółem [zł]"), QStringLiteral("[SUM(OTB_KWOTA)]"));
+    l.addBand(BandKind::Summary, RowHeight).cells = FeeTotalRow(cols, QStringLiteral("[SUM(OTB_KWOTA)]"));
     ReportParts::AddPageFooter(l);
     return l;
 }
@@ -351,8 +350,7 @@ ReportLayout TprtTabelaC::layout() const {
              QStringLiteral("[OTC_ZUZYCIE_PALIWA]"), QStringLiteral("[OTC_STAWKA_JEDN]"),
              QStringLiteral("[OTC_KWOTA]")},
             QStringLiteral("clrrrr"));
-    l.addBand(BandKind::Summary, RowHeight).cells =
-        TotalRow(cols, QStringLiteral("Wysokość opłaty ogółem [zł]"), QStringLiteral("[SUM(OTC_KWOTA)]"));
+    l.addBand(BandKind::Summary, RowHeight).cells = FeeTotalRow(cols, QStringLiteral("[SUM(OTC_KWOTA)]"));
     ReportParts::AddPageFooter(l);
     return l;
 }
@@ -403,8 +401,7 @@ ReportLayout TprtTabelaD::layout() const {
              QStringLiteral("[RPS_NAZWA]"), QStringLiteral("[OTD_ZUZYCIE_PALIWA]"),
              QStringLiteral("[OTD_STAWKA_JEDN]"), QStringLiteral("[OTD_KWOTA]")},
             QStringLiteral("cllrrr"));
-    l.addBand(BandKind::Summary, RowHeight).cells =
-        TotalRow(cols, QStringLiteral("Wysokość opłaty ogółem [zł]"), QStringLiteral("[SUM(OTD_KWOTA)]"));
+    l.addBand(BandKind::Summary, RowHeight).cells = FeeTotalRow(cols, QStringLiteral("[SUM(OTD_KWOTA)]"));
     ReportParts::AddPageFooter(l);
     return l;
 }

@@ -37,8 +37,8 @@ ReportLayout TprtCommuneSums::layout() const {
     l.addBand(BandKind::Detail, FormTables::RowHeight).cells = FormTables::Row(
         cols, {QStringLiteral("[LINE#]"), QStringLiteral("[GMINA]"), QStringLiteral("[KWOTA]")},
         QStringLiteral("clr"));
-    l.addBand(BandKind::Summary, FormTables::RowHeight).cells = FormTables::TotalRow(
-        cols, QStringLiteral("Wysokość opłaty ogółem [zł]"), QStringLiteral("[SUM(KWOTA)]"));
+    l.addBand(BandKind::Summary, FormTables::RowHeight).cells =
+        FormTables::FeeTotalRow(cols, QStringLiteral("[SUM(KWOTA)]"));
     ReportParts::AddPageFooter(l);
     return l;
 }

@@ -108,11 +108,11 @@ std::vector<ReportCell> Row(const ReportColumns& columns, const QStringList& tex
     return cells;
 }
 
-std::vector<ReportCell> TotalRow(const ReportColumns& columns, const QString& label, const QString& value) {
+std::vector<ReportCell> FeeTotalRow(const ReportColumns& columns, const QString& value) {
     const int last = int(columns.widths.size()) - 1;
     const ReportFont bold{DataFont.size, true, false};
-    ReportCell caption =
-        TextCell(columns.x(0), 0, columns.width(0, last), RowHeight, label, Right, bold, AllBorders);
+    ReportCell caption = TextCell(columns.x(0), 0, columns.width(0, last), RowHeight,
+                                  QStringLiteral("Wysokość opłaty ogółem [zł]"), Right, bold, AllBorders);
     caption.expand = false;
     return {caption,
             TextCell(columns.x(last), 0, columns.width(last), RowHeight, value, Right, bold, AllBorders)};

@@ -46,9 +46,9 @@ QStringList Numbers(int count);
 std::vector<ReportCell> Row(const ReportColumns& columns, const QStringList& texts, const QString& aligns,
                             ReportFont font = DataFont, double height = RowHeight);
 
-// The total line: the label (bold, as written) over every column but the last, the value (bold,
-// right-aligned) in the last.
-std::vector<ReportCell> TotalRow(const ReportColumns& columns, const QString& label, const QString& value);
+// The total line of a table of fees: "Wysokość opłaty ogółem [zł]" (bold) over every column but the
+// last, the value (bold, right-aligned) in the last.
+std::vector<ReportCell> FeeTotalRow(const ReportColumns& columns, const QString& value);
 
 // A framed line over the whole table, bold and centred unless told otherwise, printed as written.
 ReportCell Caption(const ReportLayout& layout, const QString& text, double height,

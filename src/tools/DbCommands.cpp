@@ -29,12 +29,39 @@ struct DbArgs {
 // PATH [--host H] [--port P] [--user U] [--to N]; the password of a server from ISC_PASSWORD or
 // the standard input. Returns an error text or an empty one.
 QString Parse(const QStringList& args, bool allowTo, DbArgs* out) {
-    QStringList positional;
+    DatabaseWords words;
+    const QString to = QStringLiteral("--to");
+    if (QString error = ParseDatabaseWords(args, allowTo ? QStringList{to} : QStringList{}, {}, &words);
+        !error.isEmpty())
+        return error;
+    out->target = words.target;
+    if (words.options.contains(to)) {
+        const QString value = words.options.value(to);
+        bool ok = false;
+        const int version = value.toInt(&ok);
+        if (!ok || version < 2 || version > 7)
+            return QStringLiteral("Wersja docelowa musi być liczbą od 2 do 7: %1").arg(value);
+        out->to = version;
+    }
+    if (words.positional.size() != 1)
+        return QStringLiteral("Podaj jedną ścieżkę bazy danych.");
+    out->target.database = words.positional.first();
+    return ReadServerPassword(out->target);
+}
+
+} // namespace
+
+QString ParseDatabaseWords(const QStringList& args, const QStringList& valued, const QStringList& flags,
+                           DatabaseWords* out) {
     out->target.user = QStringLiteral("SYSDBA");
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
+        if (flags.contains(a)) {
+            out->flags << a;
+            continue;
+        }
         if (!a.startsWith(QLatin1String("--"))) {
-            positional << a;
+            out->positional << a;
             continue;
         }
         if (i + 1 >= args.size())
@@ -49,23 +76,14 @@ QString Parse(const QStringList& args, bool allowTo, DbArgs* out) {
             out->target.port = *port;
         } else if (a == QLatin1String("--user")) {
             out->target.user = value;
-        } else if (a == QLatin1String("--to") && allowTo) {
-            bool ok = false;
-            const int to = value.toInt(&ok);
-            if (!ok || to < 2 || to > 7)
-                return QStringLiteral("Wersja docelowa musi być liczbą od 2 do 7: %1").arg(value);
-            out->to = to;
+        } else if (valued.contains(a)) {
+            out->options.insert(a, value);
         } else {
             return QStringLiteral("Nieznana opcja: %1").arg(a);
         }
     }
-    if (positional.size() != 1)
-        return QStringLiteral("Podaj jedną ścieżkę bazy danych.");
-    out->target.database = positional.first();
-    return ReadServerPassword(out->target);
+    return {};
 }
-
-} // namespace
 
 QString ReadServerPassword(ConnectionTarget& target) {
     if (target.host.isEmpty())

@@ -31,37 +31,17 @@ struct PrintArgs {
 };
 
 QString Parse(const QStringList& args, PrintArgs* out) {
-    out->target.user = QStringLiteral("SYSDBA");
-    QStringList positional;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args.at(i);
-        if (a == QLatin1String("--replace")) {
-            out->replace = true;
-            continue;
-        }
-        if (!a.startsWith(QLatin1String("--"))) {
-            positional << a;
-            continue;
-        }
-        if (i + 1 >= args.size())
-            return QStringLiteral("Brak wartości opcji %1.").arg(a);
-        const QString value = args.at(++i);
-        if (a == QLatin1String("--out"))
-            out->out = value;
-        else if (a == QLatin1String("--voivodeship"))
-            out->teryt = value.trimmed();
-        else if (a == QLatin1String("--host"))
-            out->target.host = value;
-        else if (a == QLatin1String("--port")) {
-            const std::optional<int> port = ParsePort(value);
-            if (!port)
-                return QStringLiteral("Port musi być liczbą od 1 do 65535: %1").arg(value);
-            out->target.port = *port;
-        } else if (a == QLatin1String("--user"))
-            out->target.user = value;
-        else
-            return QStringLiteral("Nieznana opcja: %1").arg(a);
-    }
+    DatabaseWords words;
+    const QString outOption = QStringLiteral("--out"), voivodeship = QStringLiteral("--voivodeship");
+    if (QString error =
+            ParseDatabaseWords(args, {outOption, voivodeship}, {QStringLiteral("--replace")}, &words);
+        !error.isEmpty())
+        return error;
+    out->target = words.target;
+    out->out = words.options.value(outOption);
+    out->teryt = words.options.value(voivodeship).trimmed();
+    out->replace = !words.flags.isEmpty();
+    const QStringList& positional = words.positional;
     if (positional.size() != 2)
         return QStringLiteral("Podaj ścieżkę bazy danych i numer zestawienia.");
     out->target.database = positional.at(0);

@@ -30,35 +30,18 @@ struct Args {
 
 // DB [ARG] [--host H] [--port P] [--user U] [--out FILE] [--check]; an error text or an empty one.
 QString Parse(const QStringList& args, const QString& command, Args* a) {
-    a->target.user = QStringLiteral("SYSDBA");
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& arg = args.at(i);
-        if (arg == QLatin1String("--check") && command == QLatin1String("import")) {
-            a->check = true;
-            continue;
-        }
-        if (!arg.startsWith(QLatin1String("--"))) {
-            a->positional << arg;
-            continue;
-        }
-        if (i + 1 >= args.size())
-            return QStringLiteral("Brak wartości opcji %1.").arg(arg);
-        const QString value = args.at(++i);
-        if (arg == QLatin1String("--host")) {
-            a->target.host = value;
-        } else if (arg == QLatin1String("--port")) {
-            const std::optional<int> port = ParsePort(value);
-            if (!port)
-                return QStringLiteral("Port musi być liczbą od 1 do 65535: %1").arg(value);
-            a->target.port = *port;
-        } else if (arg == QLatin1String("--user")) {
-            a->target.user = value;
-        } else if (arg == QLatin1String("--out") && command == QLatin1String("export")) {
-            a->out = value;
-        } else {
-            return QStringLiteral("Nieznana opcja: %1").arg(arg);
-        }
-    }
+    DatabaseWords words;
+    const QString out = QStringLiteral("--out"), check = QStringLiteral("--check");
+    const bool exporting = command == QLatin1String("export");
+    const bool importing = command == QLatin1String("import");
+    if (QString error = ParseDatabaseWords(args, exporting ? QStringList{out} : QStringList{},
+                                           importing ? QStringList{check} : QStringList{}, &words);
+        !error.isEmpty())
+        return error;
+    a->target = words.target;
+    a->positional = words.positional;
+    a->out = words.options.value(out);
+    a->check = words.flags.contains(check);
     const int expected = command == QLatin1String("list") ? 1 : 2;
     if (a->positional.size() != expected)
         return command == QLatin1String("list") ? QStringLiteral("Podaj ścieżkę bazy danych.")

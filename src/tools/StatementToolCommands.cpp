@@ -21,35 +21,20 @@ struct Args {
 // DB ID [--rate-year YEAR] [--host H] [--port P] [--user U]; the password of a server from
 // ISC_PASSWORD or the standard input. Returns an error text or an empty one.
 QString Parse(const QStringList& args, bool allowRateYear, Args* out) {
-    QStringList positional;
-    out->target.user = QStringLiteral("SYSDBA");
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args.at(i);
-        if (!a.startsWith(QLatin1String("--"))) {
-            positional << a;
-            continue;
-        }
-        if (i + 1 >= args.size())
-            return QStringLiteral("Brak wartości opcji %1.").arg(a);
-        const QString value = args.at(++i);
+    DatabaseWords words;
+    const QString rateYear = QStringLiteral("--rate-year");
+    if (QString error =
+            ParseDatabaseWords(args, allowRateYear ? QStringList{rateYear} : QStringList{}, {}, &words);
+        !error.isEmpty())
+        return error;
+    out->target = words.target;
+    if (words.options.contains(rateYear)) {
         bool ok = false;
-        if (a == QLatin1String("--host")) {
-            out->target.host = value;
-        } else if (a == QLatin1String("--port")) {
-            const std::optional<int> port = ParsePort(value);
-            if (!port)
-                return QStringLiteral("Port musi być liczbą od 1 do 65535: %1").arg(value);
-            out->target.port = *port;
-        } else if (a == QLatin1String("--user")) {
-            out->target.user = value;
-        } else if (a == QLatin1String("--rate-year") && allowRateYear) {
-            out->rateYear = value.toInt(&ok);
-            if (!ok)
-                return QStringLiteral("Rok stawek opłat musi być liczbą: %1").arg(value);
-        } else {
-            return QStringLiteral("Nieznana opcja: %1").arg(a);
-        }
+        out->rateYear = words.options.value(rateYear).toInt(&ok);
+        if (!ok)
+            return QStringLiteral("Rok stawek opłat musi być liczbą: %1").arg(words.options.value(rateYear));
     }
+    const QStringList& positional = words.positional;
     bool ok = false;
     if (positional.size() != 2 || (out->zId = positional.at(1).toInt(&ok), !ok))
         return QStringLiteral("Podaj ścieżkę bazy danych i numer systemowy zestawienia.");

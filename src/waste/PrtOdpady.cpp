@@ -61,8 +61,8 @@ void AddStoredSection(ReportLayout& l, const QString& caption, const QString& da
                      QStringLiteral("[ODPD_JEDN_ST_OPL]"), QStringLiteral("[ODPD_OPLATA]")},
                     QStringLiteral("cclrrrrrr"));
     row.headOnNewPage = {head};
-    l.addBand(BandKind::Detail, RowHeight).cells = TotalRow(
-        cols, QStringLiteral("Wysokość opłaty ogółem [zł]"), QLatin1Char('[') + sumField + QLatin1Char(']'));
+    l.addBand(BandKind::Detail, RowHeight).cells =
+        FeeTotalRow(cols, QLatin1Char('[') + sumField + QLatin1Char(']'));
 }
 
 } // namespace

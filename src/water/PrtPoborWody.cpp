@@ -204,8 +204,7 @@ ReportLayout TprtPoborWody::layout() const {
     ReportBand& feeRow = l.addBand(BandKind::Detail, RowHeight, QStringLiteral("oplaty"));
     feeRow.cells = Row(fees, feeFields, QStringLiteral("l") + QString(next + 2, QLatin1Char('r')));
     feeRow.headOnNewPage = {feeHead};
-    l.addBand(BandKind::Detail, RowHeight).cells =
-        TotalRow(fees, QStringLiteral("Wysokość opłaty ogółem [zł]"), QStringLiteral("[SUMA_OPW_KWOTA]"));
+    l.addBand(BandKind::Detail, RowHeight).cells = FeeTotalRow(fees, QStringLiteral("[SUMA_OPW_KWOTA]"));
     Space(l, 4);
 
     // The quality of the water withdrawn.

@@ -202,7 +202,7 @@ ReportLayout TprtScTabelaA::layout() const {
     // The code's fee as computed (the highest of the basic indicators and the others, with its
     // multipliers), not the sum of the rows: after the code's last row.
     l.addBand(BandKind::GroupFooter, RowHeight, QStringLiteral("OWTA_KTA_ID")).cells =
-        TotalRow(cols, QStringLiteral("Wysokość opłaty ogółem [zł]"), QStringLiteral("[KTA_KWOTA]"));
+        FeeTotalRow(cols, QStringLiteral("[KTA_KWOTA]"));
     ReportParts::AddPageFooter(l);
     return l;
 }
@@ -254,8 +254,8 @@ ReportLayout TprtScTabelaB::layout() const {
          QStringLiteral("[OSC_CHL_TEMP_ODB]"), QStringLiteral("[JSO_1]"), QStringLiteral("[JSO_2]"),
          QStringLiteral("[JSO_3]"), QStringLiteral("[OSC_CHL_OPLATA]")},
         QStringLiteral("crrrrrrr"));
-    l.addBand(BandKind::Summary, RowHeight).cells = TotalRow(
-        cols, QStringLiteral("Wysokość opłaty ogółem [zł]"), QStringLiteral("[SUM(OSC_CHL_OPLATA)]"));
+    l.addBand(BandKind::Summary, RowHeight).cells =
+        FeeTotalRow(cols, QStringLiteral("[SUM(OSC_CHL_OPLATA)]"));
     ReportParts::AddPageFooter(l);
     return l;
 }
@@ -295,8 +295,7 @@ ReportLayout TprtScTabelaC::layout() const {
             {QStringLiteral("[LINE#]"), QStringLiteral("[SOTD_NAZWA]"), QStringLiteral("[OOR_POWIERZCHNIA]"),
              QStringLiteral("[OOR_JEDN_ST_OPL]"), QStringLiteral("[OOR_OPLATA]")},
             QStringLiteral("clrrr"));
-    l.addBand(BandKind::Summary, RowHeight).cells =
-        TotalRow(cols, QStringLiteral("Wysokość opłaty ogółem [zł]"), QStringLiteral("[SUM(OOR_OPLATA)]"));
+    l.addBand(BandKind::Summary, RowHeight).cells = FeeTotalRow(cols, QStringLiteral("[SUM(OOR_OPLATA)]"));
     ReportParts::AddPageFooter(l);
     return l;
 }
@@ -342,8 +341,8 @@ ReportLayout TprtScTabelaD::layout() const {
         {QStringLiteral("[LINE#]"), QStringLiteral("[OSC_CHLS_ILOSC]"), QStringLiteral("[OSC_CHLS_STEZENIE]"),
          QStringLiteral("[JSO_GD]"), QStringLiteral("[JSO_R]"), QStringLiteral("[OSC_CHLS_OPLATA]")},
         QStringLiteral("crrrrr"));
-    l.addBand(BandKind::Summary, RowHeight).cells = TotalRow(
-        cols, QStringLiteral("Wysokość opłaty ogółem [zł]"), QStringLiteral("[SUM(OSC_CHLS_OPLATA)]"));
+    l.addBand(BandKind::Summary, RowHeight).cells =
+        FeeTotalRow(cols, QStringLiteral("[SUM(OSC_CHLS_OPLATA)]"));
     ReportParts::AddPageFooter(l);
     return l;
 }

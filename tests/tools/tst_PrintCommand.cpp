@@ -7,6 +7,7 @@
 #include "platform/report/GoldenText.h"
 #include "platform/report/ReportRenderer.h"
 #include "print/AirPrintFixture.h"
+#include "support/Processes.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -16,23 +17,6 @@
 #include <QtTest>
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run Admin(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(OSTOJA_ADMIN_PATH), args);
-    if (!p.waitForStarted() || !p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit) {
-        p.kill();
-        return {};
-    }
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
 
 QByteArray ReadAll(const QString& path) {
     QFile f(path);
@@ -108,7 +92,7 @@ void TestPrintCommand::usageFaults_data() {
 void TestPrintCommand::usageFaults() {
     QFETCH(QStringList, words);
     QFETCH(QString, message);
-    const Run r = Admin(words);
+    const ProcessRun r = RunAdmin(words);
     QCOMPARE(r.exitCode, 2);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(r.out.isEmpty());
@@ -116,15 +100,15 @@ void TestPrintCommand::usageFaults() {
 
 void TestPrintCommand::missingDatabaseOrStatement() {
     const QString out = dir_.filePath(QStringLiteral("none"));
-    Run r = Admin({QStringLiteral("print"), dir_.filePath(QStringLiteral("brak.fdb")), QStringLiteral("1"),
-                   QStringLiteral("--out"), out});
+    ProcessRun r = RunAdmin({QStringLiteral("print"), dir_.filePath(QStringLiteral("brak.fdb")),
+                             QStringLiteral("1"), QStringLiteral("--out"), out});
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains(QStringLiteral("Nie odnaleziono pliku bazy danych")), qPrintable(r.err));
-    r = Admin({QStringLiteral("print"), db_, QString::number(zId_ + 100), QStringLiteral("--out"), out});
+    r = RunAdmin({QStringLiteral("print"), db_, QString::number(zId_ + 100), QStringLiteral("--out"), out});
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains(QStringLiteral("Nie ma zestawienia o numerze %1.").arg(zId_ + 100)),
              qPrintable(r.err));
-    r = Admin(args(out, {QStringLiteral("--voivodeship"), QStringLiteral("99")}));
+    r = RunAdmin(args(out, {QStringLiteral("--voivodeship"), QStringLiteral("99")}));
     QCOMPARE(r.exitCode, 2);
     QVERIFY2(r.err.contains(QStringLiteral("Nie ma województwa o kodzie TERYT 99.")), qPrintable(r.err));
     QVERIFY(!QFileInfo::exists(out));
@@ -132,7 +116,7 @@ void TestPrintCommand::missingDatabaseOrStatement() {
 
 void TestPrintCommand::writesEveryPrintoutWithData() {
     const QString out = dir_.filePath(QStringLiteral("wszystkie"));
-    const Run r = Admin(args(out));
+    const ProcessRun r = RunAdmin(args(out));
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     const QStringList listed = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QStringList files = QDir(out).entryList(QDir::Files, QDir::Name);
@@ -156,7 +140,7 @@ void TestPrintCommand::writesEveryPrintoutWithData() {
 
     // A voivodeship without places: the statement-wide printouts only.
     const QString other = dir_.filePath(QStringLiteral("dolnoslaskie"));
-    const Run m = Admin(args(other, {QStringLiteral("--voivodeship"), QStringLiteral("02")}));
+    const ProcessRun m = RunAdmin(args(other, {QStringLiteral("--voivodeship"), QStringLiteral("02")}));
     QVERIFY2(m.exitCode == 0, qPrintable(m.err));
     QCOMPARE(
         QDir(other).entryList(QDir::Files, QDir::Name),
@@ -168,7 +152,7 @@ void TestPrintCommand::writesEveryPrintoutWithData() {
 
 void TestPrintCommand::neverReplacesSilently() {
     const QString out = dir_.filePath(QStringLiteral("powtorka"));
-    QCOMPARE(Admin(args(out)).exitCode, 0);
+    QCOMPARE(RunAdmin(args(out)).exitCode, 0);
     const QString header = QDir(out).filePath(QStringLiteral("Tabela A - Nagłówek.pdf"));
     const QString removed = QDir(out).filePath(QStringLiteral("Wydruk Tabeli D.pdf"));
     QFile::remove(removed);
@@ -177,13 +161,13 @@ void TestPrintCommand::neverReplacesSilently() {
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write("moje");
     }
-    const Run again = Admin(args(out));
+    const ProcessRun again = RunAdmin(args(out));
     QCOMPARE(again.exitCode, 1);
     QVERIFY2(again.err.contains(QStringLiteral("Plik już istnieje: ") + header), qPrintable(again.err));
     QVERIFY(again.err.contains(QStringLiteral("--replace")));
     QCOMPARE(ReadAll(header), QByteArray("moje"));
     QVERIFY(!QFileInfo::exists(removed)); // nothing at all written
-    const Run replaced = Admin(args(out, {QStringLiteral("--replace")}));
+    const ProcessRun replaced = RunAdmin(args(out, {QStringLiteral("--replace")}));
     QVERIFY2(replaced.exitCode == 0, qPrintable(replaced.err));
     QVERIFY(ReadAll(header).startsWith("%PDF"));
     QVERIFY(QFileInfo::exists(removed));
@@ -191,7 +175,7 @@ void TestPrintCommand::neverReplacesSilently() {
 
 void TestPrintCommand::sameBytesAsThePreviewExport() {
     const QString out = dir_.filePath(QStringLiteral("bajty"));
-    QCOMPARE(Admin(args(out)).exitCode, 0);
+    QCOMPARE(RunAdmin(args(out)).exitCode, 0);
     TprtTabelaB printout(f_.db().connection());
     printout.SetLokalizacja(f_.ltbId);
     PreparedReport report;

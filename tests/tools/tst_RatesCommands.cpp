@@ -2,6 +2,7 @@
 // folders, each refused with its file, line and reason, exit code 1 and the database unchanged; the
 // words that are not a command.
 
+#include "support/Processes.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -13,23 +14,6 @@
 #include <functional>
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run Admin(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(OSTOJA_ADMIN_PATH), args);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
-        p.kill();
-        return {};
-    }
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
 
 QString U(const char* text) {
     return QString::fromUtf8(text);
@@ -170,7 +154,7 @@ QString TestRatesCommands::fingerprint() {
 }
 
 void TestRatesCommands::exportYear2012() {
-    const Run run = Admin({U("rates"), U("export"), db_->path(), U("2012"), dir_.path()});
+    const ProcessRun run = RunAdmin({U("rates"), U("export"), db_->path(), U("2012"), dir_.path()});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out.trimmed(), U("Zapisano stawki roku 2012 do folderu %1 (wierszy: 1359).")
                                     .arg(QDir::toNativeSeparators(dir_.path())));
@@ -178,7 +162,8 @@ void TestRatesCommands::exportYear2012() {
 
 void TestRatesCommands::exportThenImportAsNewYear() {
     exportYear2012();
-    const Run run = Admin({U("rates"), U("import"), db_->path(), U("2013"), dir_.path(), U("--new")});
+    const ProcessRun run =
+        RunAdmin({U("rates"), U("import"), db_->path(), U("2013"), dir_.path(), U("--new")});
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out.trimmed(), U("Wczytano stawki roku 2013 (wierszy: 1359)."));
@@ -201,7 +186,8 @@ void TestRatesCommands::spoiltFolderChangesNothing() {
     exportYear2012();
     c.spoil(QDir(dir_.path()));
     const QString before = fingerprint();
-    const Run run = Admin({U("rates"), U("import"), db_->path(), U("2013"), dir_.path(), U("--new")});
+    const ProcessRun run =
+        RunAdmin({U("rates"), U("import"), db_->path(), U("2013"), dir_.path(), U("--new")});
     QCOMPARE(run.exitCode, 1);
     const QStringList lines = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     const QString expected = U(c.message);
@@ -235,7 +221,7 @@ void TestRatesCommands::wrongWords() {
     QFETCH(QStringList, words);
     QFETCH(int, exitCode);
     QFETCH(QString, message);
-    const Run run = Admin(words);
+    const ProcessRun run = RunAdmin(words);
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.err.trimmed(), message);
 }

@@ -2,31 +2,11 @@
 // filled: what they print and the exit codes a script relies on, also on a database not yet upgraded.
 
 #include "statementtools/StatementFixture.h"
+#include "support/Processes.h"
 #include "support/TestDatabase.h"
 
 #include <QProcess>
 #include <QtTest>
-
-namespace {
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run Admin(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(OSTOJA_ADMIN_PATH), args);
-    if (!p.waitForStarted() || !p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit) {
-        p.kill();
-        return {};
-    }
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
-} // namespace
 
 class TestStatementToolCommands : public QObject {
     Q_OBJECT
@@ -53,15 +33,15 @@ void TestStatementToolCommands::initTestCase() {
 }
 
 void TestStatementToolCommands::checkOfTheCleanStatement() {
-    const Run r = Admin({QStringLiteral("statement"), QStringLiteral("check"), f_.path(), zId_});
+    const ProcessRun r = RunAdmin({QStringLiteral("statement"), QStringLiteral("check"), f_.path(), zId_});
     QCOMPARE(r.err, QString());
     QCOMPARE(r.out, QStringLiteral("Zestawienie %1: nie znaleziono uwag.\n").arg(zId_));
     QCOMPARE(r.exitCode, 0);
 }
 
 void TestStatementToolCommands::copyThenCheckTheCopy() {
-    const Run copy = Admin({QStringLiteral("statement"), QStringLiteral("copy"), f_.path(), zId_,
-                            QStringLiteral("--rate-year"), QStringLiteral("2012")});
+    const ProcessRun copy = RunAdmin({QStringLiteral("statement"), QStringLiteral("copy"), f_.path(), zId_,
+                                      QStringLiteral("--rate-year"), QStringLiteral("2012")});
     QCOMPARE(copy.err, QString());
     QCOMPARE(copy.exitCode, 0);
     const QRegularExpressionMatch m =
@@ -72,7 +52,8 @@ void TestStatementToolCommands::copyThenCheckTheCopy() {
     QVERIFY2(m.hasMatch(), qPrintable(copy.out));
 
     // Nothing is measured in the copy yet, and it has no summary: the check says so and fails.
-    const Run check = Admin({QStringLiteral("statement"), QStringLiteral("check"), f_.path(), m.captured(1)});
+    const ProcessRun check =
+        RunAdmin({QStringLiteral("statement"), QStringLiteral("check"), f_.path(), m.captured(1)});
     QCOMPARE(check.exitCode, 1);
     QVERIFY2(check.out.startsWith(QStringLiteral("Ostrzeżenia (")), qPrintable(check.out));
     QVERIFY(check.out.contains(
@@ -81,7 +62,7 @@ void TestStatementToolCommands::copyThenCheckTheCopy() {
         QStringLiteral("Wielkość emisji wynosi 0. Wpisz wielkość emisji albo usuń substancję.")));
 
     // A second copy to the same half-year is refused.
-    const Run again = Admin({QStringLiteral("statement"), QStringLiteral("copy"), f_.path(), zId_});
+    const ProcessRun again = RunAdmin({QStringLiteral("statement"), QStringLiteral("copy"), f_.path(), zId_});
     QCOMPARE(again.exitCode, 1);
     QCOMPARE(again.err,
              QStringLiteral("Podmiot ma już zestawienie za I półrocze 2012 (Nr sys. %1); nie utworzono "
@@ -133,7 +114,7 @@ void TestStatementToolCommands::badArguments() {
         args[2] = f_.path();
     else if (args.size() > 2 && args.at(2) == QLatin1String("old"))
         args[2] = old_.path();
-    const Run r = Admin(args);
+    const ProcessRun r = RunAdmin(args);
     QCOMPARE(r.err, err);
     QCOMPARE(r.exitCode, exitCode);
 }
