@@ -93,6 +93,8 @@ bool CheckSchemaVersion(TdmfDB& db, Messages& messages, const UpgradeScripts* sc
         if (!upgrade.backupFile().isEmpty())
             backup =
                 QStringLiteral("\n\nKopia zapasowa bazy danych sprzed aktualizacji: ") + upgrade.backupFile();
+        if (upgrade.rebuilt())
+            backup += QStringLiteral("\n") + RebuiltFromBackupText(upgrade.backupFile());
     }
     if (!upgraded) {
         messages.warning(QStringLiteral("Aplikacja zostanie zamknięta po błędzie aktulizacji bazy danych.") +

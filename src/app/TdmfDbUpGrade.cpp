@@ -17,6 +17,12 @@ namespace {
 
 const char* const kProgressTable = "db_ver_krok";
 
+// Pages registered under the relation id the next new table will take, with no table of that id.
+const QString kLeftoverPages = QStringLiteral(
+    "SELECT COUNT(*) FROM RDB$PAGES p WHERE p.RDB$RELATION_ID = (SELECT RDB$RELATION_ID FROM "
+    "RDB$DATABASE) AND NOT EXISTS (SELECT 1 FROM RDB$RELATIONS r WHERE r.RDB$RELATION_ID = "
+    "p.RDB$RELATION_ID)");
+
 QString Digest(const QString& script) {
     return QString::fromLatin1(QCryptographicHash::hash(script.toUtf8(), QCryptographicHash::Sha1).toHex());
 }
@@ -49,6 +55,8 @@ bool TdmfDbUpGrade::Run(int currentVersion, int target) {
         return currentVersion >= 1 && currentVersion == target;
     if (!Backup(currentVersion))
         return false;
+    if (EarlierRunCutOff() && !RebuildFromBackup())
+        return false;
     for (int from = currentVersion; from < target && from <= 6; ++from)
         if (!RunStep(steps_[from - 1]))
             return false;
@@ -64,6 +72,12 @@ QString UpgradeBackupName(const QString& folder, const QString& database, int ve
     for (int n = 2; QFileInfo::exists(QDir(folder).filePath(name)); ++n)
         name = stem + QStringLiteral("-%1.fbk").arg(n);
     return name;
+}
+
+QString RebuiltFromBackupText(const QString& backup) {
+    return QStringLiteral("Wcześniejsza aktualizacja została przerwana; przed jej wznowieniem baza danych "
+                          "została odtworzona z kopii „%1”.")
+        .arg(backup);
 }
 
 bool TdmfDbUpGrade::Backup(int version) {
@@ -88,6 +102,53 @@ bool TdmfDbUpGrade::Backup(int version) {
     return true;
 }
 
+bool TdmfDbUpGrade::EarlierRunCutOff() {
+    rebuilt_ = false;
+    // A server's engine ends a commit cut off by its client on its own; only an embedded engine killed
+    // in the middle of one leaves the file as it was at that moment.
+    if (!connection_.database().hostName().isEmpty())
+        return false;
+    const QVariant progress = connection_.selectValue(
+        QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = '%1'")
+            .arg(QString::fromLatin1(kProgressTable).toUpper()));
+    if (progress.toInt() > 0 &&
+        connection_.selectValue(QStringLiteral("SELECT COUNT(*) FROM db_ver_krok")).toInt() > 0)
+        return true;
+    return connection_.selectValue(kLeftoverPages).toInt() > 0;
+}
+
+bool TdmfDbUpGrade::RebuildFromBackup() {
+    // An engine killed while it committed new tables can leave an entry missing from the index of one
+    // of its own tables (the record formats), which its repair does not mend and which may later hide
+    // a format the rows need. The backup just written holds every row as it stands; restored, every
+    // index, the engine's own included, is built anew.
+    const ConnectionTarget target = CurrentTarget(connection_);
+    connection_.close();
+    QString failure;
+    try {
+        RestoreDatabase(backupFile_, target, true);
+    } catch (const DataError& e) {
+        failure = e.message();
+    }
+    try {
+        connection_.open(target);
+    } catch (const DataError& e) {
+        failure += (failure.isEmpty() ? QString() : QStringLiteral("\n")) + e.message();
+    }
+    if (!failure.isEmpty()) {
+        messages_.error(
+            QStringLiteral("Poprzednia aktualizacja bazy danych została przerwana, a odbudowa bazy danych z "
+                           "kopii zapasowej „%1” nie powiodła się; aktualizacja nie została wznowiona.\n")
+                .arg(backupFile_) +
+            failure);
+        return false;
+    }
+    rebuilt_ = true;
+    if (afterRebuild)
+        afterRebuild(backupFile_);
+    return true;
+}
+
 bool TdmfDbUpGrade::RunStep(const UpgradeStep& step) {
     try {
         if (step.from == 6 && PreCheck()) {
@@ -100,6 +161,12 @@ bool TdmfDbUpGrade::RunStep(const UpgradeStep& step) {
         ReleaseLeftoverRelationPages();
         EnsureProgressTable();
         const int done = StatementsDone(step.from, digest);
+        // The step's row stands from before its first statement until its last one is committed, so that
+        // a run cut off anywhere inside the step is known as such.
+        if (done == 0)
+            connection_.run(QStringLiteral("UPDATE OR INSERT INTO db_ver_krok (dvk_wersja, dvk_polecenia, "
+                                           "dvk_skrot) VALUES (?, 0, ?) MATCHING (dvk_wersja)"),
+                            {step.from, digest});
 
         ScriptRunner runner(connection_);
         runner.beforeStatement = [&](int index, const QString& statement) {
@@ -159,11 +226,7 @@ void TdmfDbUpGrade::ReleaseLeftoverRelationPages() {
     // pages in its own system transaction, which no rollback undoes. The next table created takes
     // that id and cannot create its primary key there ("cannot create index PK_…"). A table of our
     // own created and dropped takes the id and releases the pages with it.
-    const QString leftover = QStringLiteral(
-        "SELECT COUNT(*) FROM RDB$PAGES p WHERE p.RDB$RELATION_ID = (SELECT RDB$RELATION_ID FROM "
-        "RDB$DATABASE) AND NOT EXISTS (SELECT 1 FROM RDB$RELATIONS r WHERE r.RDB$RELATION_ID = "
-        "p.RDB$RELATION_ID)");
-    for (int attempt = 0; attempt < 10 && connection_.selectValue(leftover).toInt() > 0; ++attempt) {
+    for (int attempt = 0; attempt < 10 && connection_.selectValue(kLeftoverPages).toInt() > 0; ++attempt) {
         connection_.execute(QStringLiteral("CREATE TABLE db_ver_odzysk (dvo_id INTEGER)"));
         connection_.execute(QStringLiteral("DROP TABLE db_ver_odzysk"));
     }

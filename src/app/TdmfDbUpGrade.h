@@ -52,6 +52,13 @@ public:
     // Where the backup of the last Run went; empty when none was written.
     const QString& backupFile() const { return backupFile_; }
 
+    // An earlier run cut off inside a step (a step's progress row still stands) leaves, with an embedded
+    // engine, the database as the engine had written it when it stopped. Before the steps go on, the
+    // database is then restored from the backup just written (the connection closed and opened again
+    // around it) and this is called with the backup's path; rebuilt() says so afterwards.
+    std::function<void(const QString& file)> afterRebuild;
+    bool rebuilt() const { return rebuilt_; }
+
     // Called before each statement of a step (tests make a step fail there).
     std::function<void(int from, int index, const QString& statement)> beforeStatement;
     // Called when a step has completed.
@@ -59,6 +66,8 @@ public:
 
 private:
     bool Backup(int version);
+    bool EarlierRunCutOff();
+    bool RebuildFromBackup();
     bool RunStep(const UpgradeStep& step);
     void EnsureProgressTable();
     void ReleaseLeftoverRelationPages();
@@ -68,9 +77,13 @@ private:
     Messages& messages_;
     QVector<UpgradeStep> steps_;
     QString backupFile_;
+    bool rebuilt_ = false;
 };
 
 // The name of the backup taken before upgrading a database from `version`: the database's own name
 // with the version and the date, e.g. "arvo-wersja-3-2026-12-13.fbk"; "-2", "-3" … are added when
 // `folder` already holds one of that name.
 QString UpgradeBackupName(const QString& folder, const QString& database, int version, const QDate& date);
+
+// What the upgrade says when it went on from a database rebuilt from `backup`.
+QString RebuiltFromBackupText(const QString& backup);

@@ -2,9 +2,11 @@
 // within 5 s: a pending edit in an open window is saved, one that cannot be saved is abandoned. The
 // companion tool stops an upgrade between statements, and the next run resumes it.
 
+#include "app/TdmfDbUpGrade.h"
 #include "support/Processes.h"
 #include "support/TestDatabase.h"
 
+#include <QDate>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QtTest>
@@ -95,8 +97,15 @@ void TestEndOnSignal::upgradeStopsAndResumes() {
                                     "będzie kontynuowana przy następnym uruchomieniu.")),
         qPrintable(err));
 
+    // The step stopped in its middle: the next run goes on from there, on the database restored from
+    // the backup it writes first.
+    const int reached = db.scalar(QStringLiteral("SELECT metadata FROM db_ver"));
+    db.disconnect();
+    const QString backup =
+        db.folder() + UpgradeBackupName(db.folder(), db.path(), reached, QDate::currentDate());
     const ProcessRun resumed = RunAdmin({QStringLiteral("upgrade"), db.path()});
     QVERIFY2(resumed.exitCode == 0, qPrintable(resumed.err));
+    QVERIFY2(resumed.out.contains(RebuiltFromBackupText(backup)), qPrintable(resumed.out));
     QCOMPARE(db.scalar(QStringLiteral("SELECT metadata FROM db_ver")), 7);
 }
 

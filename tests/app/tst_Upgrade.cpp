@@ -194,14 +194,19 @@ void TestUpgrade::failedStepCanRunAgain() {
     }
     QCOMPARE(db.scalar(QStringLiteral("SELECT metadata FROM db_ver")), failingStep);
 
-    // The next start asks again with the version reached and goes on to 7.
+    // The next start asks again with the version reached and goes on to 7, on the database restored
+    // from the backup it writes first (an embedded engine stopped inside a step may have left its own
+    // tables' indexes short of an entry; a restore builds them anew).
     TdmfDB module;
     module.cnMain.open(db.target());
     db.disconnect();
     ScriptedMessages shown;
     const QString backup = NextBackup(db, failingStep);
     QVERIFY(CheckSchemaVersion(module, shown, &scripts));
-    QCOMPARE(shown.log(), WithBackupNamed({kQuestion.arg(failingStep), kUpgraded}, backup));
+    QStringList expected = WithBackupNamed({kQuestion.arg(failingStep), kUpgraded}, backup);
+    expected.last() += QStringLiteral("\n") + RebuiltFromBackupText(backup);
+    QCOMPARE(shown.log(), expected);
+    QVERIFY(module.cnMain.isOpen());
     module.cnMain.close();
     QCOMPARE(StepsRun(db), (QStringList{"1", "2", "3", "4", "5", "6"}));
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM db_ver_krok")), 0);

@@ -22,12 +22,15 @@
 
 namespace {
 
-// The report of gfix -v: warnings may stand, errors may not, but for one the engine leaves itself. A kill
-// while it commits a new table can leave an entry missing from the index of one of its own system
-// tables (seen in about one kill in a hundred: "Index 1 is corrupt {missing entries for record …} in
-// table RDB$FORMATS"), which only a backup and restore rebuilds; it is said, not failed on. The data
-// itself is checked row by row.
-bool NoErrors(const QString& report) {
+// Whether validation may find the one error the engine leaves itself: a kill while it commits a new
+// table can leave an entry missing from the index of one of its own tables (seen in about one kill in a
+// hundred: "Index 1 is corrupt {missing entries for record …} in table RDB$FORMATS"). Right after the
+// kill it is said, not failed on; the resumed upgrade restores the database from its backup, which
+// builds that index anew, so after it there must be none.
+enum class EngineLeftover { Said, Fails };
+
+// The report of gfix -v: warnings may stand, errors may not. The data itself is checked row by row.
+bool NoErrors(const QString& report, EngineLeftover leftover) {
     if (report.startsWith(QLatin1String("gfix failed")))
         return false;
     static const QRegularExpression count(QStringLiteral("Number of ([a-z ]+) errors\\s*:\\s*([0-9]+)"));
@@ -35,7 +38,7 @@ bool NoErrors(const QString& report) {
         const QRegularExpressionMatch found = m.next();
         if (found.captured(2).toInt() == 0)
             continue;
-        if (found.captured(1) != QLatin1String("index page"))
+        if (leftover == EngineLeftover::Fails || found.captured(1) != QLatin1String("index page"))
             return false;
         qWarning("validation: %s (the engine's own leftover of a killed commit)",
                  qPrintable(found.captured(0)));
@@ -56,12 +59,12 @@ QString Gfix(const QString& database, QStringList args) {
 // The killed transaction leaves record versions behind that validation counts as missing index
 // entries until the engine's sweep has removed them, as it does after any crash; pages the killed
 // process had allocated and not yet linked are warnings (orphans), not errors.
-QString SweepAndValidate(const QString& database) {
+QString SweepAndValidate(const QString& database, EngineLeftover leftover = EngineLeftover::Fails) {
     const QString swept = Gfix(database, {QStringLiteral("-sweep")});
     if (!swept.isEmpty())
         return swept;
     const QString report = Gfix(database, {QStringLiteral("-v"), QStringLiteral("-full")});
-    return NoErrors(report) ? QString() : report;
+    return NoErrors(report, leftover) ? QString() : report;
 }
 
 } // namespace
@@ -102,7 +105,7 @@ void TestHardKill::killedUpgradeResumes() {
         ::kill(static_cast<pid_t>(upgrade.processId()), SIGKILL);
     QVERIFY(upgrade.waitForFinished(5000));
     QVERIFY(upgrade.exitStatus() == QProcess::CrashExit || upgrade.exitCode() == 0);
-    const QString report = SweepAndValidate(db.path());
+    const QString report = SweepAndValidate(db.path(), EngineLeftover::Said);
     QVERIFY2(report.isEmpty(), qPrintable(report));
 
     const ProcessRun resumed = RunAdmin({QStringLiteral("upgrade"), db.path()});

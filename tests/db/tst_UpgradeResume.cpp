@@ -46,8 +46,11 @@ void TestUpgradeResume::interruptedStepResumes() {
                              .arg(from + 1)});
     QCOMPARE(db.scalar(QStringLiteral("SELECT metadata FROM db_ver")), from);
 
+    // The next run goes on from the failing statement, on the database restored from its own backup.
     messages.shown.clear();
-    QVERIFY2(TdmfDbUpGrade(db.connection(), messages).Run(from), qPrintable(messages.log().join('\n')));
+    TdmfDbUpGrade resumed(db.connection(), messages);
+    QVERIFY2(resumed.Run(from), qPrintable(messages.log().join('\n')));
+    QVERIFY(resumed.rebuilt());
     QCOMPARE(db.scalar(QStringLiteral("SELECT metadata FROM db_ver")), 7);
     QCOMPARE(RowCounts(db.connection()), expected);
 }
