@@ -5,16 +5,22 @@
 #include "platform/ShutdownSignals.h"
 #include "platform/data/DataError.h"
 #include "platform/data/DatabaseBackup.h"
-
-#include <QFileInfo>
+#include "tools/DbCommands.h"
 
 namespace {
 
-ConnectionTarget Embedded(const QString& path) {
-    ConnectionTarget target;
-    target.database = path;
-    target.user = QStringLiteral("SYSDBA");
-    return target;
+// The database, the backup file and the server options of a backup or restore; an error text or empty.
+QString Parse(const QStringList& args, const QStringList& flags, const QString& missing, DatabaseWords* words) {
+    if (QString error = ParseDatabaseWords(args, {}, flags, words); !error.isEmpty())
+        return error;
+    if (words->positional.size() != 2)
+        return missing;
+    return {};
+}
+
+int Refused(const QString& error) {
+    PrintErr(error);
+    return 2;
 }
 
 int Failed(const QString& database, const DataError& e) {
@@ -25,42 +31,47 @@ int Failed(const QString& database, const DataError& e) {
 } // namespace
 
 int BackupCommand(const QStringList& args) {
-    if (args.size() != 2) {
-        PrintErr(QStringLiteral("Podaj ścieżkę bazy danych i plik kopii zapasowej."));
-        return 2;
-    }
-    const QString& database = args.at(0);
-    if (!QFileInfo::exists(database)) {
-        PrintErr(QStringLiteral("Nie odnaleziono pliku bazy danych: %1").arg(database));
-        return 1;
-    }
-    // Held open while the backup runs (in this process, so the backup reads through the same engine).
+    DatabaseWords words;
+    if (const QString error =
+            Parse(args, {}, QStringLiteral("Podaj ścieżkę bazy danych i plik kopii zapasowej."), &words);
+        !error.isEmpty())
+        return Refused(error);
+    ConnectionTarget& target = words.target;
+    target.database = words.positional.at(0);
+    const QString& file = words.positional.at(1);
+    if (const QString error = ReadServerPassword(target); !error.isEmpty())
+        return Refused(error);
+    // Held open while the backup runs (in this process, so that an embedded backup reads through the
+    // same engine).
     Connection connection(QStringLiteral("ostoja-admin"));
+    if (!OpenExistingDatabase(connection, target))
+        return 1;
     try {
-        connection.open(Embedded(database));
-        ShutdownSignals::Install();
-        BackupDatabase(Embedded(database), args.at(1));
+        BackupDatabase(target, file);
     } catch (const DataError& e) {
-        return Failed(database, e);
+        return Failed(target.database, e);
     }
-    PrintOut(QStringLiteral("Zapisano kopię zapasową bazy danych: %1").arg(args.at(1)));
+    PrintOut(QStringLiteral("Zapisano kopię zapasową bazy danych: %1").arg(file));
     return 0;
 }
 
 int RestoreCommand(const QStringList& args) {
-    QStringList positional = args;
-    const bool replace = positional.removeAll(QStringLiteral("--replace")) > 0;
-    if (positional.size() != 2) {
-        PrintErr(QStringLiteral("Podaj plik kopii zapasowej i ścieżkę bazy danych."));
-        return 2;
-    }
-    const QString& database = positional.at(1);
+    DatabaseWords words;
+    const QString replace = QStringLiteral("--replace");
+    if (const QString error = Parse(args, {replace},
+                                    QStringLiteral("Podaj plik kopii zapasowej i ścieżkę bazy danych."), &words);
+        !error.isEmpty())
+        return Refused(error);
+    ConnectionTarget& target = words.target;
+    target.database = words.positional.at(1);
+    if (const QString error = ReadServerPassword(target); !error.isEmpty())
+        return Refused(error);
     ShutdownSignals::Install();
     try {
-        RestoreDatabase(positional.at(0), Embedded(database), replace);
+        RestoreDatabase(words.positional.at(0), target, words.flags.contains(replace));
     } catch (const DataError& e) {
-        return Failed(database, e);
+        return Failed(target.database, e);
     }
-    PrintOut(QStringLiteral("Odtworzono bazę danych: %1").arg(database));
+    PrintOut(QStringLiteral("Odtworzono bazę danych: %1").arg(target.database));
     return 0;
 }

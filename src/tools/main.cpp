@@ -32,8 +32,9 @@ const char* const kUsage =
     "  ostoja-admin statement import ŚCIEŻKA PLIK [--check]\n"
     "  ostoja-admin statement copy ŚCIEŻKA NUMER [--rate-year ROK] [--host H] [--port P] [--user U]\n"
     "  ostoja-admin statement check ŚCIEŻKA NUMER [--host H] [--port P] [--user U]\n"
-    "  ostoja-admin backup ŚCIEŻKA PLIK_KOPII\n"
-    "  ostoja-admin restore PLIK_KOPII ŚCIEŻKA [--replace]\n"
+    "  ostoja-admin backup ŚCIEŻKA PLIK_KOPII [--host H] [--port P] [--user U]\n"
+    "  ostoja-admin restore PLIK_KOPII ŚCIEŻKA [--replace] [--host H] [--port P] [--user U]\n"
+    "Na serwerze plik kopii zapasowej jest plikiem serwera, jak ścieżka bazy danych.\n"
     "Hasło do serwera bazy danych: zmienna środowiskowa ISC_PASSWORD albo standardowe wejście.\n";
 
 } // namespace

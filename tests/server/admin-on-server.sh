@@ -74,6 +74,21 @@ written=$(grep -c '\.pdf$' <<<"$out")
 [ "$written" -gt 10 ] && [ "$(ls "$dir/wydruki" | wc -l)" -eq "$written" ] ||
     fail "print na serwerze: $written plików w wykazie: $out"
 
+# A backup of the server's database and its restore into another one, both files the server's own.
+backup="$dir/biuro.fbk"
+copy="$dir/kopia.fdb"
+expect "backup na serwerze" 0 "Zapisano kopię zapasową bazy danych: $backup" -- \
+    "$admin" backup "$db" "$backup" --host "$host" --port "$port" --user "$user"
+expect "restore na serwerze" 0 "Odtworzono bazę danych: $copy" -- \
+    "$admin" restore "$backup" "$copy" --host "$host" --port "$port" --user "$user"
+expect "zestawienie w odtworzonej bazie" 0 "$zid" -- \
+    "$admin" statement list "$copy" --host "$host" --port "$port" --user "$user"
+expect "restore na istniejącą bazę" 1 "Baza danych „$copy” już istnieje." -- \
+    "$admin" restore "$backup" "$copy" --host "$host" --port "$port" --user "$user"
+expect "restore --replace na serwerze" 0 "Odtworzono bazę danych: $copy" -- \
+    "$admin" restore "$backup" "$copy" --replace --host "$host" --port "$port" --user "$user"
+expect "wersja odtworzonej bazy" 0 "7" -- "$admin" version "$copy" --host "$host" --port "$port" --user "$user"
+
 # An existing database is never replaced (nor dropped by the failed attempt).
 expect "create-db na istniejącej bazie" 1 "Nie udało się utworzyć bazy danych" -- \
     "$admin" create-db "$db" --host "$host" --port "$port" --user "$user"

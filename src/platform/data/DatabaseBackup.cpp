@@ -2,7 +2,6 @@
 
 #include "platform/ShutdownSignals.h"
 #include "platform/data/DataError.h"
-#include "platform/data/DatabaseCreator.h"
 #include "platform/data/EngineStatus.h"
 
 #include <QFile>
@@ -121,38 +120,65 @@ void BackupDatabase(const ConnectionTarget& database, const QString& backupFile)
     }
 }
 
+namespace {
+
+// Whether a database can be attached to: on a server, the one way to know it exists.
+bool Attaches(const ConnectionTarget& database) {
+    try {
+        Connection probe(QStringLiteral("ostoja-restore-probe"));
+        probe.open(database);
+        probe.close();
+        return true;
+    } catch (const DataError&) {
+        return false;
+    }
+}
+
+} // namespace
+
 void RestoreDatabase(const QString& backupFile, const ConnectionTarget& database, bool replace) {
     const bool local = database.host.isEmpty();
     const QString refused = QStringLiteral("Nie udało się odtworzyć bazy danych „%1” z kopii „%2”.")
                                 .arg(database.database, backupFile);
     if (local && !QFileInfo::exists(backupFile))
         throw DataError(refused + kDetails + QStringLiteral("Nie ma pliku kopii zapasowej."));
-    if (local && QFileInfo::exists(database.database)) {
+    if (local ? QFileInfo::exists(database.database) : Attaches(database)) {
         if (!replace)
             throw DataError(QStringLiteral("Baza danych „%1” już istnieje. Aby ją zastąpić odtwarzaną kopią, "
                                            "użyj opcji --replace.")
                                 .arg(database.database));
-        // A database another program has open must not be pulled from under it.
-        Connection probe(QStringLiteral("ostoja-restore-probe"));
-        probe.open(database);
-        probe.close();
-    }
-    ConnectionTarget into = database;
-    if (local) {
-        into.database = database.database + QStringLiteral(".odtwarzanie");
-        QFile::remove(into.database);
+        // A database another program has open must not be pulled from under it (on a server, the
+        // engine's restore refuses that itself).
+        if (local) {
+            Connection probe(QStringLiteral("ostoja-restore-probe"));
+            probe.open(database);
+            probe.close();
+        }
     }
     // The engine's own restore tool in a process of its own: the services' restore inside this process
-    // leaves a thread behind that can crash the process as it ends.
-    QStringList arguments{QStringLiteral("-c"), QStringLiteral("-user"), into.user};
-    if (!into.password.isEmpty())
-        arguments << QStringLiteral("-password") << into.password;
-    if (replace && !local)
-        arguments[0] = QStringLiteral("-rep");
-    arguments << backupFile << ConnectionString(into);
+    // leaves a thread behind that can crash the process as it ends. Locally it writes a new file that
+    // then takes the old one's place; on a server the server's own services do the work there, from a
+    // backup file on the server, as the upgrade's and the backup command's backups are written.
+    QStringList arguments{replace && !local ? QStringLiteral("-rep") : QStringLiteral("-c"),
+                          QStringLiteral("-user"), database.user};
+    QString into = database.database;
+    if (local) {
+        into += QStringLiteral(".odtwarzanie");
+        QFile::remove(into);
+    } else {
+        arguments << QStringLiteral("-se")
+                  << QStringLiteral("%1/%2:service_mgr").arg(database.host).arg(database.port);
+    }
+    arguments << backupFile << into;
     Connection::useOwnLockFolder();
     QProcess gbak;
     gbak.setProcessChannelMode(QProcess::MergedChannels);
+    // The password through the environment, not on a command line every user of the machine can read.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("ISC_PASSWORD"));
+    if (!database.password.isEmpty())
+        environment.insert(QStringLiteral("ISC_PASSWORD"), database.password);
+    gbak.setProcessEnvironment(environment);
     gbak.start(QStringLiteral("gbak"), arguments);
     QString failure;
     if (!gbak.waitForStarted()) {
@@ -171,13 +197,12 @@ void RestoreDatabase(const QString& backupFile, const ConnectionTarget& database
     }
     if (!failure.isEmpty()) {
         if (local)
-            QFile::remove(into.database);
+            QFile::remove(into);
         throw DataError(refused + kDetails + failure);
     }
     // rename() replaces the old file in one step.
-    if (local &&
-        ::rename(NativePath(into.database).constData(), NativePath(database.database).constData()) != 0) {
-        QFile::remove(into.database);
+    if (local && ::rename(NativePath(into).constData(), NativePath(database.database).constData()) != 0) {
+        QFile::remove(into);
         throw DataError(refused + kDetails + QString::fromLocal8Bit(strerror(errno)));
     }
 }
