@@ -4,6 +4,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DataError.h"
 #include "rates/RateYear.h"
+#include "tools/DbCommands.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,37 +33,37 @@ int Report(const RateYearResult& result, bool reading, const std::function<QStri
 } // namespace
 
 int RatesCommand(const QStringList& args) {
-    QStringList words = args;
-    const bool newYear = words.removeAll(QStringLiteral("--new")) > 0;
-    if (words.size() != 4 ||
-        (words.at(0) != QLatin1String("export") && words.at(0) != QLatin1String("import")))
+    DatabaseWords words;
+    const QString newFlag = QStringLiteral("--new");
+    if (const QString error = ParseDatabaseWords(args, {}, {newFlag}, &words); !error.isEmpty())
+        return Refuse(error);
+    const QStringList& positional = words.positional;
+    if (positional.size() != 4 ||
+        (positional.at(0) != QLatin1String("export") && positional.at(0) != QLatin1String("import")))
         return Refuse(
             QStringLiteral("Użycie: ostoja-admin rates export BAZA ROK FOLDER albo ostoja-admin rates "
                            "import BAZA ROK FOLDER [--new]"));
-    const bool exporting = words.at(0) == QLatin1String("export");
+    const bool exporting = positional.at(0) == QLatin1String("export");
+    const bool newYear = words.flags.contains(newFlag);
     if (exporting && newYear)
         return Refuse(QStringLiteral("Opcja --new dotyczy tylko wczytywania stawek (import)."));
     bool ok = false;
-    const int year = words.at(2).toInt(&ok);
+    const int year = positional.at(2).toInt(&ok);
     if (!ok || year < 1900 || year > 9999)
-        return Refuse(QStringLiteral("Rok musi być liczbą czterocyfrową: %1").arg(words.at(2)));
-    const QString database = words.at(1);
-    const QString folder = words.at(3);
-    if (!QFileInfo::exists(database)) {
-        PrintErr(QStringLiteral("Nie odnaleziono pliku bazy danych: %1").arg(database));
-        return 1;
-    }
+        return Refuse(QStringLiteral("Rok musi być liczbą czterocyfrową: %1").arg(positional.at(2)));
+    ConnectionTarget& target = words.target;
+    target.database = positional.at(1);
+    // The rate files are this machine's, also for a database on a server.
+    const QString folder = positional.at(3);
+    if (const QString error = ReadServerPassword(target); !error.isEmpty())
+        return Refuse(error);
     if (!exporting && !QFileInfo(folder).isDir()) {
         PrintErr(QStringLiteral("Nie odnaleziono folderu: %1").arg(QDir::toNativeSeparators(folder)));
         return 1;
     }
     Connection connection(QStringLiteral("ostoja-admin"));
-    try {
-        connection.open(ConnectionTarget{{}, 3050, database, QStringLiteral("SYSDBA"), {}});
-    } catch (const DataError& e) {
-        PrintErr(QStringLiteral("Połączenie do bazy danych nie powiodło się: %1").arg(e.message()));
+    if (!OpenExistingDatabase(connection, target))
         return 1;
-    }
     try {
         if (exporting)
             return Report(ExportRateYear(connection, year, folder), false, [&](int rows) {

@@ -89,6 +89,12 @@ expect "restore --replace na serwerze" 0 "Odtworzono bazę danych: $copy" -- \
     "$admin" restore "$backup" "$copy" --replace --host "$host" --port "$port" --user "$user"
 expect "wersja odtworzonej bazy" 0 "7" -- "$admin" version "$copy" --host "$host" --port "$port" --user "$user"
 
+# The rates of a year written to this machine's files and read back as a new year.
+expect "rates export na serwerze" 0 "Zapisano stawki roku 2012" -- \
+    "$admin" rates export "$copy" 2012 "$dir/stawki" --host "$host" --port "$port" --user "$user"
+expect "rates import na serwerze" 0 "Wczytano stawki roku 2013" -- \
+    "$admin" rates import "$copy" 2013 "$dir/stawki" --new --host "$host" --port "$port" --user "$user"
+
 # An existing database is never replaced (nor dropped by the failed attempt).
 expect "create-db na istniejącej bazie" 1 "Nie udało się utworzyć bazy danych" -- \
     "$admin" create-db "$db" --host "$host" --port "$port" --user "$user"
