@@ -60,6 +60,26 @@ bool HasRow(const Query& q) {
     return q.isActive() && q.recNo() >= 0;
 }
 
+// Adds a row of the waste type `sotlId` to `list`, under the current row of `owner` (saved first; none
+// is refused with `noOwner`), filled by `fill` and saved; a refused save leaves no row behind.
+void AppendWasteRow(Connection& cn, Query& owner, const QString& noOwner, Query& list, int sotlId,
+                    const std::function<void(const RodzajOdpadu&)>& fill) {
+    if (!HasRow(owner))
+        throw DataError(noOwner);
+    if (owner.isEditing())
+        owner.post();
+    const RodzajOdpadu rodzaj = FindRodzaj(cn, sotlId);
+    OpenIfClosed(&list);
+    list.append();
+    try {
+        fill(rodzaj);
+        list.post();
+    } catch (...) {
+        list.cancel();
+        throw;
+    }
+}
+
 QString ListName(int wayOfStoring) {
     return wayOfStoring == WasteKeys::Selektywnie ? QStringLiteral("odpadów składowanych selektywnie")
                                                   : QStringLiteral("odpadów składowanych nieselektywnie");
@@ -508,25 +528,15 @@ bool TdmfZestOdpady::PrzygotujSkladniki() {
 }
 
 void TdmfZestOdpady::DodajSkladnik(int sotlId) {
-    Query& mixed = *qryOdpdNs_;
-    if (!HasRow(mixed))
-        throw DataError(QStringLiteral("Brak bieżącego odpadu składowanego nieselektywnie."));
-    if (mixed.isEditing())
-        mixed.post();
-    const RodzajOdpadu rodzaj = FindRodzaj(dm_.connection(), sotlId);
     Query& q = *qryOdpdS_;
-    OpenIfClosed(&q);
-    q.append();
-    try {
-        q.fieldByName(N("odpdsk_sotl_id")).setValue(rodzaj.sotlId);
-        q.fieldByName(N("sotl_kod")).setValue(rodzaj.kod);
-        q.fieldByName(N("sotl_rodzaj")).setValue(rodzaj.rodzaj);
-        q.fieldByName(N("odpdsk_jedn_st_opl")).setValue(rodzaj.jednStOpl);
-        q.post();
-    } catch (...) {
-        q.cancel();
-        throw;
-    }
+    AppendWasteRow(dm_.connection(), *qryOdpdNs_,
+                   QStringLiteral("Brak bieżącego odpadu składowanego nieselektywnie."), q, sotlId,
+                   [&q](const RodzajOdpadu& rodzaj) {
+                       q.fieldByName(N("odpdsk_sotl_id")).setValue(rodzaj.sotlId);
+                       q.fieldByName(N("sotl_kod")).setValue(rodzaj.kod);
+                       q.fieldByName(N("sotl_rodzaj")).setValue(rodzaj.rodzaj);
+                       q.fieldByName(N("odpdsk_jedn_st_opl")).setValue(rodzaj.jednStOpl);
+                   });
 }
 
 // --- removed waste
@@ -577,33 +587,20 @@ void TdmfZestOdpady::setUpRemoved() {
 // --- adding waste and saving
 
 void TdmfZestOdpady::DodajOdpad(Query& list, int sotlId) {
-    Query& site = *qrySklOdpd_;
-    if (!HasRow(site))
-        throw DataError(QStringLiteral("Brak bieżącego składowiska odpadów."));
-    if (site.isEditing())
-        site.post();
-    const RodzajOdpadu rodzaj = FindRodzaj(dm_.connection(), sotlId);
-    OpenIfClosed(&list);
-    list.append();
-    try {
-        if (&list == qryOdpdW_) {
-            list.fieldByName(N("odpdw_sotl_id")).setValue(rodzaj.sotlId);
-            list.fieldByName(N("sotl_kod")).setValue(rodzaj.kod);
-            list.fieldByName(N("sotl_rodzaj")).setValue(rodzaj.rodzaj);
-            list.fieldByName(N("odpdw_masa_zesklad")).setValue(0);
-            list.fieldByName(N("odpdw_masa_wydob")).setValue(0);
-        } else {
-            list.fieldByName(N("odpd_sotl_id")).setValue(rodzaj.sotlId);
-            list.fieldByName(N("sotl_kod")).setValue(rodzaj.kod);
-            list.fieldByName(N("sotl_rodzaj")).setValue(rodzaj.rodzaj);
-            list.fieldByName(N("sotl_przypis")).setValue(rodzaj.przypis);
-            list.fieldByName(N("odpd_jedn_st_opl")).setValue(rodzaj.jednStOpl);
-        }
-        list.post();
-    } catch (...) {
-        list.cancel();
-        throw;
-    }
+    const bool removed = &list == qryOdpdW_;
+    AppendWasteRow(dm_.connection(), *qrySklOdpd_, QStringLiteral("Brak bieżącego składowiska odpadów."), list,
+                   sotlId, [&list, removed](const RodzajOdpadu& rodzaj) {
+                       list.fieldByName(N(removed ? "odpdw_sotl_id" : "odpd_sotl_id")).setValue(rodzaj.sotlId);
+                       list.fieldByName(N("sotl_kod")).setValue(rodzaj.kod);
+                       list.fieldByName(N("sotl_rodzaj")).setValue(rodzaj.rodzaj);
+                       if (removed) {
+                           list.fieldByName(N("odpdw_masa_zesklad")).setValue(0);
+                           list.fieldByName(N("odpdw_masa_wydob")).setValue(0);
+                       } else {
+                           list.fieldByName(N("sotl_przypis")).setValue(rodzaj.przypis);
+                           list.fieldByName(N("odpd_jedn_st_opl")).setValue(rodzaj.jednStOpl);
+                       }
+                   });
 }
 
 void TdmfZestOdpady::ZapiszZmiany() {
