@@ -3,6 +3,7 @@
 // all 67 substances of rate year 2012, the roll-up of every row included; opening Tables B, C and D
 // with 200 fee rows each. Prints every figure with its aim (the median of a few runs).
 
+#include "BenchSupport.h"
 #include "air/TdmfZestAir.h"
 #include "air/ui/TGpTabelaA.h"
 #include "air/ui/TTabelaB.h"
@@ -18,28 +19,7 @@
 #include <QSqlQuery>
 #include <QTextStream>
 
-#include <algorithm>
-#include <functional>
-#include <vector>
-
 namespace {
-
-double Ms(const QElapsedTimer& timer) {
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-void Paint(QWidget* window) {
-    window->repaint();
-    QApplication::processEvents();
-}
-
-double Median(const std::function<double()>& run, int times = 5) {
-    std::vector<double> v;
-    for (int i = 0; i < times; ++i)
-        v.push_back(run());
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
 
 template <class Window, class Bind> double Open(TdmfZestAir& air, const Bind& bind) {
     QElapsedTimer timer;
@@ -67,17 +47,8 @@ int main(int argc, char* argv[]) {
     Connection& cn = db.connection();
     QTextStream out(stdout);
 
-    cn.execute(
-        QStringLiteral("INSERT INTO podmioty (pdm_id, pdm_gm_id, pdm_nazwa, pdm_adres, pdm_f_aktualny) "
-                       "SELECT 2001, MIN(gm_id), 'Huta', 'ul. Hutnicza 1', 1 FROM gminy"));
     TdmfZest dm(cn);
-    Query& z = *dm.qryZest();
-    z.open();
-    z.insert();
-    z.fieldByName(QStringLiteral("z_pdm_id")).setValue(2001);
-    z.fieldByName(QStringLiteral("z_rok_st_opl_id")).setValue(1002);
-    z.post();
-    const int zId = int(z.fieldByName(QStringLiteral("z_id")).asInteger());
+    const int zId = NewStatement(cn, dm);
     TdmfZestAir& air = dm.content<TdmfZestAir>();
     const int gm = db.scalar(QStringLiteral("SELECT MIN(gm_id) FROM gminy"));
 
@@ -108,7 +79,7 @@ int main(int argc, char* argv[]) {
         }
         t.commit();
     }
-    const double tableA = Median([&] {
+    const double tableA = MedianOf(5, [&] {
         return Open<TGpTabelaA>(
             air, [&](TGpTabelaA& w) { w.BindDataSets(&air, air.qryInstDz(), air.qryChrPlw()); });
     });
@@ -131,7 +102,7 @@ int main(int argc, char* argv[]) {
         air.qryOplTA()->fieldByName(QStringLiteral("ota_wielkosc_emisji")).setText(QStringLiteral("1234,5"));
         air.qryOplTA()->post();
     }
-    const double przelicz = Median([&] {
+    const double przelicz = MedianOf(5, [&] {
         QElapsedTimer timer;
         timer.start();
         air.PrzeliczZrodlo();
@@ -177,18 +148,18 @@ int main(int argc, char* argv[]) {
             {zId});
         t.commit();
     }
-    const double tableB = Median([&] {
+    const double tableB = MedianOf(5, [&] {
         return Open<TTabelaB>(air,
                               [&](TTabelaB& w) { w.BindDataSets(&air, air.qryLokTB(), air.qryOplTB()); });
     });
-    const double tableC = Median([&] {
+    const double tableC = MedianOf(5, [&] {
         return Open<TTabelaC>(air, [&](TTabelaC& w) {
             w.BindDataSets(&air, air.qryLokTC(), air.qryOplTcWegiel(), air.qryOplTcKoks(),
                            air.qryOplTcDrewno(), air.qryOplTcOlej(), air.qryOplTcGaz());
         });
     });
     air.PrzygotujTabeleD();
-    const double tableD = Median([&] {
+    const double tableD = MedianOf(5, [&] {
         return Open<TTabelaD>(air, [&](TTabelaD& w) { w.BindDataSets(&air, air.qryRdS(), air.qryOplTD()); });
     });
     out << QStringLiteral("Table B window, 200 fee rows, to painted: %1 ms (aim < 150 ms)\n")

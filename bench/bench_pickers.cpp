@@ -2,6 +2,7 @@
 // (shown and painted), and in the location picker the move from one voivodeship to another with its
 // counties and communes read again. Prints every figure with its aim.
 
+#include "BenchSupport.h"
 #include "dict/TdmfDict.h"
 #include "dict/WastePickPosition.h"
 #include "dict/ui/TWybLokIAdr.h"
@@ -14,19 +15,6 @@
 #include <QTextStream>
 
 #include <algorithm>
-
-namespace {
-
-double Ms(const QElapsedTimer& timer) {
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-void Paint(QWidget* window) {
-    window->repaint();
-    QApplication::processEvents();
-}
-
-} // namespace
 
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -4,6 +4,7 @@
 // its first page; "ostoja-admin print" of the whole statement as a process. Reference: one read of
 // the statement's substance rows. Medians of five runs, with their aims.
 
+#include "BenchSupport.h"
 #include "air/PrtAir.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
@@ -18,23 +19,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <algorithm>
-#include <functional>
-#include <vector>
-
 namespace {
-
-double Ms(const QElapsedTimer& timer) {
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double Median(const std::function<double()>& run, int times = 5) {
-    std::vector<double> v;
-    for (int i = 0; i < times; ++i)
-        v.push_back(run());
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
 
 // From the print command to the PDF file written: the rows read, the pages laid out and written.
 double ToPdf(TbcPrint& printout, const QString& path) {
@@ -110,7 +95,7 @@ int main(int argc, char* argv[]) {
     }
     QTemporaryDir dir;
 
-    const double reference = Median([&] {
+    const double reference = MedianOf(5, [&] {
         QElapsedTimer timer;
         timer.start();
         Query q(cn);
@@ -135,8 +120,9 @@ int main(int argc, char* argv[]) {
         {"Table A sums by commune (50 communes)", &sums},
         {"Table A header (50 installations with permits)", &header}};
     for (const auto& [name, printout] : printouts) {
-        const double pdf = Median([&] { return ToPdf(*printout, dir.filePath(QStringLiteral("p.pdf"))); });
-        const double preview = Median([&] { return ToPreview(*printout); });
+        const double pdf =
+            MedianOf(5, [&] { return ToPdf(*printout, dir.filePath(QStringLiteral("p.pdf"))); });
+        const double preview = MedianOf(5, [&] { return ToPreview(*printout); });
         out << QStringLiteral(
                    "%1: command to PDF written %2 ms (aim < 1000 ms, ratio %3); preview of the first "
                    "page %4 ms (aim < 300 ms, ratio %5)\n")

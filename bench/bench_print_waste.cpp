@@ -4,6 +4,7 @@
 // PDF file written, median and slowest of seven runs, with its aim; one read of the site's waste
 // rows as the reference.
 
+#include "BenchSupport.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/report/ReportRenderer.h"
@@ -20,14 +21,6 @@
 #include <QTextStream>
 
 #include <algorithm>
-
-namespace {
-
-double Ms(const QElapsedTimer& timer) {
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-} // namespace
 
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -3,6 +3,7 @@
 // file into a fresh database through the same module, each against its aim of 2 s (medians of three
 // runs), with one read of the statement's fee rows as the reference for the machine's speed.
 
+#include "BenchSupport.h"
 #include "platform/data/Connection.h"
 #include "statementfile/StatementFileWriter.h"
 #include "statementfile/StatementImport.h"
@@ -14,21 +15,6 @@
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTextStream>
-
-#include <algorithm>
-
-namespace {
-
-double Ms(const QElapsedTimer& timer) {
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double Median(QList<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
-} // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);

@@ -3,6 +3,7 @@
 // database: the time of each (median and slowest of five runs; each copy is deleted again), against
 // the aim of 1 s, and beside it the time to read every row of the statement once as a reference.
 
+#include "BenchSupport.h"
 #include "platform/data/Connection.h"
 #include "statementtools/CheckStatement.h"
 #include "statementtools/CopyStatementToNextPeriod.h"
@@ -18,15 +19,6 @@
 #include <algorithm>
 
 namespace {
-
-double Ms(const QElapsedTimer& timer) {
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double Median(QList<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
 
 constexpr int kZ = 3001;
 

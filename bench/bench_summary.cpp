@@ -3,6 +3,7 @@
 // runs), against its aim of 100 ms, and beside it the time to read the summary's items once as a
 // reference for the machine's speed.
 
+#include "BenchSupport.h"
 #include "statements/TdmfZest.h"
 #include "statements/TdmfZestZb.h"
 #include "support/ScriptedMessages.h"
@@ -16,15 +17,6 @@
 #include <algorithm>
 
 namespace {
-
-double Ms(const QElapsedTimer& timer) {
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double Median(QList<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
 
 class Fixture {
 public:

@@ -4,6 +4,7 @@
 // row's fee recomputed and saved, the site fee with each, the lists shown again). Prints every
 // figure with its aim.
 
+#include "BenchSupport.h"
 #include "dict/TdmfDict.h"
 #include "platform/data/Connection.h"
 #include "statements/TdmfZest.h"
@@ -18,19 +19,6 @@
 
 #include <algorithm>
 
-namespace {
-
-double Ms(const QElapsedTimer& timer) {
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-void Paint(QWidget* window) {
-    window->repaint();
-    QApplication::processEvents();
-}
-
-} // namespace
-
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -42,16 +30,8 @@ int main(int argc, char* argv[]) {
     dmfDict = &dict;
     QTextStream out(stdout);
 
-    cn.run(QStringLiteral("INSERT INTO podmioty (pdm_id, pdm_gm_id, pdm_nazwa, pdm_adres, pdm_f_aktualny) "
-                          "SELECT 2001, MIN(gm_id), 'Huta', 'ul. Hutnicza 1', 1 FROM gminy"));
     TdmfZest dm(cn);
-    Query& z = *dm.qryZest();
-    z.open();
-    z.insert();
-    z.fieldByName(QStringLiteral("z_pdm_id")).setValue(2001);
-    z.fieldByName(QStringLiteral("z_rok_st_opl_id")).setValue(1002);
-    z.post();
-    const QVariant zId = z.fieldByName(QStringLiteral("z_id")).value();
+    const QVariant zId = NewStatement(cn, dm);
 
     // 20 sites; the first one holds the waste rows, each of its own type of the 2012 catalogue.
     QList<int> sites;

@@ -3,6 +3,7 @@
 // of one code's 16 indicators, each saved with the code fee and the receiver total; the underground
 // and the surface window with 100 intakes each opened. Prints every figure with its aim.
 
+#include "BenchSupport.h"
 #include "dict/TdmfDict.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
@@ -16,30 +17,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTextStream>
-
-#include <algorithm>
-
-namespace {
-
-double Ms(const QElapsedTimer& timer) {
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-void Paint(QWidget* window) {
-    window->repaint();
-    QApplication::processEvents();
-}
-
-// The median of a few runs: these machines are noisy.
-template <class F> double Median(int runs, F&& once) {
-    QList<double> times;
-    for (int i = 0; i < runs; ++i)
-        times << once();
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
-}
-
-} // namespace
 
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -96,7 +73,7 @@ int main(int argc, char* argv[]) {
     cn.execute(QStringLiteral("SET GENERATOR g_oplaty_za_wsk_ta TO 900000"));
 
     // --- reference: one small statement in its own transaction, as the machine runs it now
-    const double statement = Median(5, [&] {
+    const double statement = MedianOf(5, [&] {
         QElapsedTimer timer;
         timer.start();
         for (int i = 0; i < 20; ++i)
@@ -110,7 +87,7 @@ int main(int argc, char* argv[]) {
 
     // --- sewage window, shown and painted
     SewageDischarge& sewage = dm.content<SewageDischarge>();
-    const double sewageOpen = Median(5, [&] {
+    const double sewageOpen = MedianOf(5, [&] {
         QElapsedTimer timer;
         timer.start();
         TOplatyScieki w(sewage);
@@ -133,7 +110,7 @@ int main(int argc, char* argv[]) {
     sewage.qryKdTA()->open();
     sewage.qryOplZaWskTA()->open();
     receivers.setRecNo(50);
-    const double recalc = Median(7, [&] {
+    const double recalc = MedianOf(7, [&] {
         QElapsedTimer timer;
         timer.start();
         sewage.PrzeliczWsk();
@@ -148,7 +125,7 @@ int main(int argc, char* argv[]) {
     // --- intake windows
     WaterWithdrawal& water = dm.content<WaterWithdrawal>();
     for (int tuwId : {kTuwPodziemna, kTuwPowierzchniowa}) {
-        const double open = Median(5, [&] {
+        const double open = MedianOf(5, [&] {
             QElapsedTimer timer;
             timer.start();
             water.setTypUjecia(tuwId);

@@ -18,10 +18,10 @@ namespace {
 const char* const kProgressTable = "db_ver_krok";
 
 // Pages registered under the relation id the next new table will take, with no table of that id.
-const QString kLeftoverPages = QStringLiteral(
-    "SELECT COUNT(*) FROM RDB$PAGES p WHERE p.RDB$RELATION_ID = (SELECT RDB$RELATION_ID FROM "
-    "RDB$DATABASE) AND NOT EXISTS (SELECT 1 FROM RDB$RELATIONS r WHERE r.RDB$RELATION_ID = "
-    "p.RDB$RELATION_ID)");
+const QString kLeftoverPages =
+    QStringLiteral("SELECT COUNT(*) FROM RDB$PAGES p WHERE p.RDB$RELATION_ID = (SELECT RDB$RELATION_ID FROM "
+                   "RDB$DATABASE) AND NOT EXISTS (SELECT 1 FROM RDB$RELATIONS r WHERE r.RDB$RELATION_ID = "
+                   "p.RDB$RELATION_ID)");
 
 QString Digest(const QString& script) {
     return QString::fromLatin1(QCryptographicHash::hash(script.toUtf8(), QCryptographicHash::Sha1).toHex());

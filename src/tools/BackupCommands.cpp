@@ -10,7 +10,8 @@
 namespace {
 
 // The database, the backup file and the server options of a backup or restore; an error text or empty.
-QString Parse(const QStringList& args, const QStringList& flags, const QString& missing, DatabaseWords* words) {
+QString Parse(const QStringList& args, const QStringList& flags, const QString& missing,
+              DatabaseWords* words) {
     if (QString error = ParseDatabaseWords(args, {}, flags, words); !error.isEmpty())
         return error;
     if (words->positional.size() != 2)
@@ -58,8 +59,8 @@ int BackupCommand(const QStringList& args) {
 int RestoreCommand(const QStringList& args) {
     DatabaseWords words;
     const QString replace = QStringLiteral("--replace");
-    if (const QString error = Parse(args, {replace},
-                                    QStringLiteral("Podaj plik kopii zapasowej i ścieżkę bazy danych."), &words);
+    if (const QString error = Parse(
+            args, {replace}, QStringLiteral("Podaj plik kopii zapasowej i ścieżkę bazy danych."), &words);
         !error.isEmpty())
         return Refused(error);
     ConnectionTarget& target = words.target;

@@ -588,19 +588,20 @@ void TdmfZestOdpady::setUpRemoved() {
 
 void TdmfZestOdpady::DodajOdpad(Query& list, int sotlId) {
     const bool removed = &list == qryOdpdW_;
-    AppendWasteRow(dm_.connection(), *qrySklOdpd_, QStringLiteral("Brak bieżącego składowiska odpadów."), list,
-                   sotlId, [&list, removed](const RodzajOdpadu& rodzaj) {
-                       list.fieldByName(N(removed ? "odpdw_sotl_id" : "odpd_sotl_id")).setValue(rodzaj.sotlId);
-                       list.fieldByName(N("sotl_kod")).setValue(rodzaj.kod);
-                       list.fieldByName(N("sotl_rodzaj")).setValue(rodzaj.rodzaj);
-                       if (removed) {
-                           list.fieldByName(N("odpdw_masa_zesklad")).setValue(0);
-                           list.fieldByName(N("odpdw_masa_wydob")).setValue(0);
-                       } else {
-                           list.fieldByName(N("sotl_przypis")).setValue(rodzaj.przypis);
-                           list.fieldByName(N("odpd_jedn_st_opl")).setValue(rodzaj.jednStOpl);
-                       }
-                   });
+    AppendWasteRow(
+        dm_.connection(), *qrySklOdpd_, QStringLiteral("Brak bieżącego składowiska odpadów."), list, sotlId,
+        [&list, removed](const RodzajOdpadu& rodzaj) {
+            list.fieldByName(N(removed ? "odpdw_sotl_id" : "odpd_sotl_id")).setValue(rodzaj.sotlId);
+            list.fieldByName(N("sotl_kod")).setValue(rodzaj.kod);
+            list.fieldByName(N("sotl_rodzaj")).setValue(rodzaj.rodzaj);
+            if (removed) {
+                list.fieldByName(N("odpdw_masa_zesklad")).setValue(0);
+                list.fieldByName(N("odpdw_masa_wydob")).setValue(0);
+            } else {
+                list.fieldByName(N("sotl_przypis")).setValue(rodzaj.przypis);
+                list.fieldByName(N("odpd_jedn_st_opl")).setValue(rodzaj.jednStOpl);
+            }
+        });
 }
 
 void TdmfZestOdpady::ZapiszZmiany() {
