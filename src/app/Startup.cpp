@@ -94,7 +94,7 @@ bool CheckSchemaVersion(TdmfDB& db, Messages& messages, const UpgradeScripts* sc
             backup =
                 QStringLiteral("\n\nKopia zapasowa bazy danych sprzed aktualizacji: ") + upgrade.backupFile();
         if (upgrade.rebuilt())
-            backup += QStringLiteral("\n") + RebuiltFromBackupText(upgrade.backupFile());
+            backup += QStringLiteral("\n") + RebuiltFromBackupText();
     }
     if (!upgraded) {
         messages.warning(QStringLiteral("Aplikacja zostanie zamknięta po błędzie aktulizacji bazy danych.") +

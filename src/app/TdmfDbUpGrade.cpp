@@ -74,10 +74,9 @@ QString UpgradeBackupName(const QString& folder, const QString& database, int ve
     return name;
 }
 
-QString RebuiltFromBackupText(const QString& backup) {
+QString RebuiltFromBackupText() {
     return QStringLiteral("Wcześniejsza aktualizacja została przerwana; przed jej wznowieniem baza danych "
-                          "została odtworzona z kopii „%1”.")
-        .arg(backup);
+                          "została odtworzona z tej kopii.");
 }
 
 bool TdmfDbUpGrade::Backup(int version) {

@@ -85,5 +85,6 @@ private:
 // `folder` already holds one of that name.
 QString UpgradeBackupName(const QString& folder, const QString& database, int version, const QDate& date);
 
-// What the upgrade says when it went on from a database rebuilt from `backup`.
-QString RebuiltFromBackupText(const QString& backup);
+// What the upgrade says, after the line naming its backup, when it went on from a database rebuilt from
+// that backup.
+QString RebuiltFromBackupText();

@@ -167,7 +167,7 @@ int UpgradeCommand(const QStringList& args) {
         upgrade.afterBackup = [version](const QString& file) {
             PrintOut(QStringLiteral("Kopia zapasowa bazy danych w wersji %1: %2").arg(version).arg(file));
         };
-        upgrade.afterRebuild = [](const QString& file) { PrintOut(RebuiltFromBackupText(file)); };
+        upgrade.afterRebuild = [](const QString&) { PrintOut(RebuiltFromBackupText()); };
         upgrade.afterStep = [](const UpgradeStep& step) {
             PrintOut(QStringLiteral("%1: wersja %2 -> %3 wykonana")
                          .arg(step.component)

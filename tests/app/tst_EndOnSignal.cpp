@@ -105,7 +105,10 @@ void TestEndOnSignal::upgradeStopsAndResumes() {
         db.folder() + UpgradeBackupName(db.folder(), db.path(), reached, QDate::currentDate());
     const ProcessRun resumed = RunAdmin({QStringLiteral("upgrade"), db.path()});
     QVERIFY2(resumed.exitCode == 0, qPrintable(resumed.err));
-    QVERIFY2(resumed.out.contains(RebuiltFromBackupText(backup)), qPrintable(resumed.out));
+    QVERIFY2(resumed.out.contains(
+                 QStringLiteral("Kopia zapasowa bazy danych w wersji %1: %2\n").arg(reached).arg(backup) +
+                 RebuiltFromBackupText()),
+             qPrintable(resumed.out));
     QCOMPARE(db.scalar(QStringLiteral("SELECT metadata FROM db_ver")), 7);
 }
 

@@ -204,7 +204,7 @@ void TestUpgrade::failedStepCanRunAgain() {
     const QString backup = NextBackup(db, failingStep);
     QVERIFY(CheckSchemaVersion(module, shown, &scripts));
     QStringList expected = WithBackupNamed({kQuestion.arg(failingStep), kUpgraded}, backup);
-    expected.last() += QStringLiteral("\n") + RebuiltFromBackupText(backup);
+    expected.last() += QStringLiteral("\n") + RebuiltFromBackupText();
     QCOMPARE(shown.log(), expected);
     QVERIFY(module.cnMain.isOpen());
     module.cnMain.close();
