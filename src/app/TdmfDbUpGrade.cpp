@@ -107,6 +107,13 @@ bool TdmfDbUpGrade::EarlierRunCutOff() {
     // in the middle of one leaves the file as it was at that moment.
     if (!connection_.database().hostName().isEmpty())
         return false;
+    // The file is replaced by the restore: with another connection of this process open on it, that
+    // one would go on writing into the old file; the upgrade then goes on without the rebuild.
+    if (connection_
+            .selectValue(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
+                                        "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"))
+            .toInt() > 0)
+        return false;
     const QVariant progress = connection_.selectValue(
         QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = '%1'")
             .arg(QString::fromLatin1(kProgressTable).toUpper()));

@@ -84,6 +84,7 @@ private slots:
     void preCheckRefusesYear2011Under1002();
     void failedStepCanRunAgain_data();
     void failedStepCanRunAgain();
+    void cutOffRunWithAnotherConnectionIsNotRebuilt();
     void scriptThatDoesNotSetTheVersionFails();
     void missingConfigurationFile();
     void badDatabasePath();
@@ -210,6 +211,36 @@ void TestUpgrade::failedStepCanRunAgain() {
     module.cnMain.close();
     QCOMPARE(StepsRun(db), (QStringList{"1", "2", "3", "4", "5", "6"}));
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM db_ver_krok")), 0);
+}
+
+// The rebuild replaces the database file: with a second connection of the same process open, the engine
+// would go on in the old file, and the work would be lost with it. With one open the upgrade goes on
+// without the rebuild, into the file that stays.
+void TestUpgrade::cutOffRunWithAnotherConnectionIsNotRebuilt() {
+    TestDatabase db;
+    db.create(QString::fromUtf8(kBase));
+    const UpgradeScripts scripts = FixtureScripts();
+    ScriptedMessages shown;
+    {
+        TdmfDbUpGrade upgrade(db.connection(), shown, scripts);
+        upgrade.beforeStatement = [](int from, int index, const QString&) {
+            if (from == 2 && index == 2)
+                throw DataError(QStringLiteral("przerwano"));
+        };
+        QVERIFY(!upgrade.Run(1));
+    }
+    Connection other(QStringLiteral("drugie-polaczenie"));
+    other.open(db.target());
+    shown.shown.clear();
+    TdmfDbUpGrade resumed(db.connection(), shown, scripts);
+    QVERIFY2(resumed.Run(2), qPrintable(shown.log().join('\n')));
+    QVERIFY(!resumed.rebuilt());
+    QCOMPARE(other.selectValue(QStringLiteral("SELECT metadata FROM db_ver")).toInt(), 7);
+    // What is on disk once every connection has let go of it.
+    other.close();
+    db.disconnect();
+    QCOMPARE(db.scalar(QStringLiteral("SELECT metadata FROM db_ver")), 7);
+    QCOMPARE(StepsRun(db), (QStringList{"1", "2", "3", "4", "5", "6"}));
 }
 
 void TestUpgrade::scriptThatDoesNotSetTheVersionFails() {
