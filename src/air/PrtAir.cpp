@@ -159,18 +159,15 @@ ReportLayout TprtGpTabelaAChrPlw::layout() const {
     l.bands.back().height = 7;
     l.addBand(BandKind::Title, 2);
     const ReportColumns cols{{10, 52, 32, 36, 28, 32}};
-    l.bands.push_back(Head(
+    AddPlainTable(
         l, BandKind::ColumnHeader, cols,
-        Plain({QStringLiteral("Lp."), QStringLiteral("Rodzaj paliwa"), QStringLiteral("Zużycie\n[Mg lub m³]"),
-               QStringLiteral("Wartość opałowa\n[kJ/kg lub kJ/m³]"), QStringLiteral("Zawartość popiołu\n[%]"),
-               QStringLiteral("Zawartość siarki\n[% lub mg/m³]")}),
-        Numbers(6)));
-    l.addBand(BandKind::Detail, RowHeight).cells =
-        Row(cols,
-            {QStringLiteral("[LINE#]"), QStringLiteral("[CHPLW_RDZ_PLW]"), QStringLiteral("[CHPLW_ZUZYCIE]"),
-             QStringLiteral("[CHPLW_WART_OPALOWA]"), QStringLiteral("[CHPLW_ZAW_POPIOLU]"),
-             QStringLiteral("[CHPLW_ZAW_SIARKI]")},
-            QStringLiteral("clrrrr"));
+        {QStringLiteral("Lp."), QStringLiteral("Rodzaj paliwa"), QStringLiteral("Zużycie\n[Mg lub m³]"),
+         QStringLiteral("Wartość opałowa\n[kJ/kg lub kJ/m³]"), QStringLiteral("Zawartość popiołu\n[%]"),
+         QStringLiteral("Zawartość siarki\n[% lub mg/m³]")},
+        {QStringLiteral("[LINE#]"), QStringLiteral("[CHPLW_RDZ_PLW]"), QStringLiteral("[CHPLW_ZUZYCIE]"),
+         QStringLiteral("[CHPLW_WART_OPALOWA]"), QStringLiteral("[CHPLW_ZAW_POPIOLU]"),
+         QStringLiteral("[CHPLW_ZAW_SIARKI]")},
+        QStringLiteral("clrrrr"));
     ReportParts::AddPageFooter(l);
     return l;
 }
@@ -229,21 +226,17 @@ ReportLayout TprtGpTabelaAOplDlaZr::layout() const {
     }
     l.addBand(BandKind::Title, 3);
     const ReportColumns cols{{10, 97, 32, 36, 34, 34, 34}};
-    l.bands.push_back(Head(
+    AddPlainTable(
         l, BandKind::ColumnHeader, cols,
-        Plain({QStringLiteral("Lp."), QStringLiteral("Nazwa i kod substancji "),
-               QStringLiteral("Skuteczność/ dyspozycyjność urządzenia ochronnego\n[%]"),
-               QStringLiteral("Wskaźnik emisji/\nWyniki pomiarów"), QStringLiteral("Wielkość emisji \n[kg]"),
-               QStringLiteral("Jednostkowa stawka opłaty\n[zł/kg]"),
-               QStringLiteral("Wysokość opłaty\n[zł]")}),
-        Numbers(7)));
-    l.addBand(BandKind::Detail, RowHeight).cells =
-        Row(cols,
-            {QStringLiteral("[LINE#]"), QStringLiteral("[SOTG_RDZ_GAZ_PYL] [[SOTG_POZ_WYDR]]"),
-             QStringLiteral("[OTA_SKUT_URZ_OCHR]"), QStringLiteral("[OTA_WSK_EMISJI]"),
-             QStringLiteral("[OTA_WIELKOSC_EMISJI]"), QStringLiteral("[OTA_JEDN_STAW_OPL]"),
-             QStringLiteral("[OTA_OPLATA]")},
-            QStringLiteral("clrrrrr"));
+        {QStringLiteral("Lp."), QStringLiteral("Nazwa i kod substancji "),
+         QStringLiteral("Skuteczność/ dyspozycyjność urządzenia ochronnego\n[%]"),
+         QStringLiteral("Wskaźnik emisji/\nWyniki pomiarów"), QStringLiteral("Wielkość emisji \n[kg]"),
+         QStringLiteral("Jednostkowa stawka opłaty\n[zł/kg]"), QStringLiteral("Wysokość opłaty\n[zł]")},
+        {QStringLiteral("[LINE#]"), QStringLiteral("[SOTG_RDZ_GAZ_PYL] [[SOTG_POZ_WYDR]]"),
+         QStringLiteral("[OTA_SKUT_URZ_OCHR]"), QStringLiteral("[OTA_WSK_EMISJI]"),
+         QStringLiteral("[OTA_WIELKOSC_EMISJI]"), QStringLiteral("[OTA_JEDN_STAW_OPL]"),
+         QStringLiteral("[OTA_OPLATA]")},
+        QStringLiteral("clrrrrr"));
     ReportParts::AddPageFooter(l);
     return l;
 }
@@ -284,19 +277,16 @@ ReportLayout TprtTabelaB::layout() const {
     AddFramedTitle(l, QStringLiteral("PRZEŁADUNEK BENZYN SILNIKOWYCH "), kBold, true,
                    ReportFont{9, false, false});
     const ReportColumns cols{{10, 62, 30, 28, 30, 30}};
-    l.bands.push_back(Head(l, BandKind::ColumnHeader, cols,
-                           Plain({QStringLiteral("Lp."), QStringLiteral("Rodzaj operacji technicznej"),
-                                  QStringLiteral("Ilość przeładowanej benzyny\n[Mg]"),
-                                  QStringLiteral("Skuteczność redukcji emisji\n[%]"),
-                                  QStringLiteral("Jednostkowa stawka opłaty\n[zł/Mg]"),
-                                  QStringLiteral("Wysokość opłaty\n[zł]")}),
-                           Numbers(6)));
-    l.addBand(BandKind::Detail, RowHeight).cells =
-        Row(cols,
-            {QStringLiteral("[LINE#]"), QStringLiteral("[OTB_NAZWA]"), QStringLiteral("[OTB_ILLOSC]"),
-             QStringLiteral("[OTB_SK_RED_EMISJI]"), QStringLiteral("[OTB_STAWKA_JEDN]"),
-             QStringLiteral("[OTB_KWOTA]")},
-            QStringLiteral("clrrrr"));
+    AddPlainTable(l, BandKind::ColumnHeader, cols,
+                  {QStringLiteral("Lp."), QStringLiteral("Rodzaj operacji technicznej"),
+                   QStringLiteral("Ilość przeładowanej benzyny\n[Mg]"),
+                   QStringLiteral("Skuteczność redukcji emisji\n[%]"),
+                   QStringLiteral("Jednostkowa stawka opłaty\n[zł/Mg]"),
+                   QStringLiteral("Wysokość opłaty\n[zł]")},
+                  {QStringLiteral("[LINE#]"), QStringLiteral("[OTB_NAZWA]"), QStringLiteral("[OTB_ILLOSC]"),
+                   QStringLiteral("[OTB_SK_RED_EMISJI]"), QStringLiteral("[OTB_STAWKA_JEDN]"),
+                   QStringLiteral("[OTB_KWOTA]")},
+                  QStringLiteral("clrrrr"));
     l.addBand(BandKind::Summary, RowHeight).cells = FeeTotalRow(cols, QStringLiteral("[SUM(OTB_KWOTA)]"));
     ReportParts::AddPageFooter(l);
     return l;
@@ -389,18 +379,15 @@ ReportLayout TprtTabelaD::layout() const {
                                   "W SILNIKACH SPALINOWYCH"),
                    kBold);
     const ReportColumns cols{{10, 62, 40, 25, 27, 26}};
-    l.bands.push_back(Head(l, BandKind::ColumnHeader, cols,
-                           Plain({QStringLiteral("Lp."), QStringLiteral("Rodzaj silnika spalinowego"),
-                                  QStringLiteral("Rodzaj paliwa"), QStringLiteral("Zużycie paliwa w \n[Mg]"),
-                                  QStringLiteral("Jednostkowa stawka opłaty\n[zł/Mg]"),
-                                  QStringLiteral("Wysokość opłaty\n[zł]")}),
-                           Numbers(6)));
-    l.addBand(BandKind::Detail, RowHeight).cells =
-        Row(cols,
-            {QStringLiteral("[RDS_LP_WYDR]"), QStringLiteral("[RDS_NAZWA_WYDR]"),
-             QStringLiteral("[RPS_NAZWA]"), QStringLiteral("[OTD_ZUZYCIE_PALIWA]"),
-             QStringLiteral("[OTD_STAWKA_JEDN]"), QStringLiteral("[OTD_KWOTA]")},
-            QStringLiteral("cllrrr"));
+    AddPlainTable(l, BandKind::ColumnHeader, cols,
+                  {QStringLiteral("Lp."), QStringLiteral("Rodzaj silnika spalinowego"),
+                   QStringLiteral("Rodzaj paliwa"), QStringLiteral("Zużycie paliwa w \n[Mg]"),
+                   QStringLiteral("Jednostkowa stawka opłaty\n[zł/Mg]"),
+                   QStringLiteral("Wysokość opłaty\n[zł]")},
+                  {QStringLiteral("[RDS_LP_WYDR]"), QStringLiteral("[RDS_NAZWA_WYDR]"),
+                   QStringLiteral("[RPS_NAZWA]"), QStringLiteral("[OTD_ZUZYCIE_PALIWA]"),
+                   QStringLiteral("[OTD_STAWKA_JEDN]"), QStringLiteral("[OTD_KWOTA]")},
+                  QStringLiteral("cllrrr"));
     l.addBand(BandKind::Summary, RowHeight).cells = FeeTotalRow(cols, QStringLiteral("[SUM(OTD_KWOTA)]"));
     ReportParts::AddPageFooter(l);
     return l;

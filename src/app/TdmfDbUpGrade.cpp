@@ -114,10 +114,7 @@ bool TdmfDbUpGrade::EarlierRunCutOff() {
                                         "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"))
             .toInt() > 0)
         return false;
-    const QVariant progress = connection_.selectValue(
-        QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = '%1'")
-            .arg(QString::fromLatin1(kProgressTable).toUpper()));
-    if (progress.toInt() > 0 &&
+    if (ProgressTableExists() &&
         connection_.selectValue(QStringLiteral("SELECT COUNT(*) FROM db_ver_krok")).toInt() > 0)
         return true;
     return connection_.selectValue(kLeftoverPages).toInt() > 0;
@@ -214,11 +211,16 @@ bool TdmfDbUpGrade::RunStep(const UpgradeStep& step) {
     return true;
 }
 
+bool TdmfDbUpGrade::ProgressTableExists() {
+    return connection_
+               .selectValue(
+                   QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = '%1'")
+                       .arg(QString::fromLatin1(kProgressTable).toUpper()))
+               .toInt() > 0;
+}
+
 void TdmfDbUpGrade::EnsureProgressTable() {
-    const QVariant count = connection_.selectValue(
-        QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = '%1'")
-            .arg(QString::fromLatin1(kProgressTable).toUpper()));
-    if (count.toInt() > 0)
+    if (ProgressTableExists())
         return;
     // How far an interrupted step got: the number of its statements already committed.
     connection_.execute(QStringLiteral("CREATE TABLE db_ver_krok (dvk_wersja INTEGER NOT NULL, "

@@ -69,6 +69,7 @@ private:
     bool EarlierRunCutOff();
     bool RebuildFromBackup();
     bool RunStep(const UpgradeStep& step);
+    bool ProgressTableExists();
     void EnsureProgressTable();
     void ReleaseLeftoverRelationPages();
     int StatementsDone(int from, const QString& digest);

@@ -30,12 +30,9 @@ ReportLayout TprtCommuneSums::layout() const {
     ReportLayout l;
     ReportParts::AddHeaderLines(l);
     const ReportColumns cols{{12, 98, 80}};
-    l.bands.push_back(
-        FormTables::Head(l, BandKind::ColumnHeader, cols,
-                         FormTables::Plain({QStringLiteral("Lp."), QStringLiteral("Gmina"), sumHeading_}),
-                         FormTables::Numbers(3)));
-    l.addBand(BandKind::Detail, FormTables::RowHeight).cells = FormTables::Row(
-        cols, {QStringLiteral("[LINE#]"), QStringLiteral("[GMINA]"), QStringLiteral("[KWOTA]")},
+    FormTables::AddPlainTable(
+        l, BandKind::ColumnHeader, cols, {QStringLiteral("Lp."), QStringLiteral("Gmina"), sumHeading_},
+        {QStringLiteral("[LINE#]"), QStringLiteral("[GMINA]"), QStringLiteral("[KWOTA]")},
         QStringLiteral("clr"));
     l.addBand(BandKind::Summary, FormTables::RowHeight).cells =
         FormTables::FeeTotalRow(cols, QStringLiteral("[SUM(KWOTA)]"));

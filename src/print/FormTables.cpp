@@ -108,6 +108,12 @@ std::vector<ReportCell> Row(const ReportColumns& columns, const QStringList& tex
     return cells;
 }
 
+void AddPlainTable(ReportLayout& layout, BandKind kind, const ReportColumns& columns,
+                   const QStringList& headings, const QStringList& texts, const QString& aligns) {
+    layout.bands.push_back(Head(layout, kind, columns, Plain(headings), Numbers(int(headings.size()))));
+    layout.addBand(BandKind::Detail, RowHeight).cells = Row(columns, texts, aligns);
+}
+
 std::vector<ReportCell> FeeTotalRow(const ReportColumns& columns, const QString& value) {
     const int last = int(columns.widths.size()) - 1;
     const ReportFont bold{DataFont.size, true, false};

@@ -46,6 +46,11 @@ QStringList Numbers(int count);
 std::vector<ReportCell> Row(const ReportColumns& columns, const QStringList& texts, const QString& aligns,
                             ReportFont font = DataFont, double height = RowHeight);
 
+// A table whose headings stand one per column over the numbers "1" to "n", the head a band of `kind`,
+// and its data row (texts and alignments as for Row).
+void AddPlainTable(ReportLayout& layout, BandKind kind, const ReportColumns& columns,
+                   const QStringList& headings, const QStringList& texts, const QString& aligns);
+
 // The total line of a table of fees: "Wysokość opłaty ogółem [zł]" (bold) over every column but the
 // last, the value (bold, right-aligned) in the last.
 std::vector<ReportCell> FeeTotalRow(const ReportColumns& columns, const QString& value);

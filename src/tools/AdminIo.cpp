@@ -67,3 +67,8 @@ std::optional<int> ParsePort(const QString& text) {
         return std::nullopt;
     return port;
 }
+
+int Refuse(const QString& reason) {
+    PrintErr(reason);
+    return 2;
+}

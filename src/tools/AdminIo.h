@@ -6,6 +6,9 @@
 
 #include <optional>
 
+// A call whose words are wrong: the reason printed; answers the exit code of a wrong call, 2.
+int Refuse(const QString& reason);
+
 // A password for ostoja-admin from standard input (UTF-8; one closing line end removed, blanks kept),
 // asked for without echo on a terminal. Prints the reason and returns nothing when the input is
 // unusable.

@@ -5,6 +5,7 @@
 #include "platform/ShutdownSignals.h"
 #include "platform/data/DataError.h"
 #include "platform/data/DatabaseBackup.h"
+#include "tools/AdminIo.h"
 #include "tools/DbCommands.h"
 
 namespace {
@@ -19,11 +20,6 @@ QString Parse(const QStringList& args, const QStringList& flags, const QString& 
     return {};
 }
 
-int Refused(const QString& error) {
-    PrintErr(error);
-    return 2;
-}
-
 int Failed(const QString& database, const DataError& e) {
     PrintErr(IsDatabaseInUse(e) ? DatabaseInUseMessage(database, e) : e.message());
     return ShutdownSignals::Requested() ? 128 + ShutdownSignals::Signal() : 1;
@@ -36,12 +32,12 @@ int BackupCommand(const QStringList& args) {
     if (const QString error =
             Parse(args, {}, QStringLiteral("Podaj ścieżkę bazy danych i plik kopii zapasowej."), &words);
         !error.isEmpty())
-        return Refused(error);
+        return Refuse(error);
     ConnectionTarget& target = words.target;
     target.database = words.positional.at(0);
     const QString& file = words.positional.at(1);
     if (const QString error = ReadServerPassword(target); !error.isEmpty())
-        return Refused(error);
+        return Refuse(error);
     // Held open while the backup runs (in this process, so that an embedded backup reads through the
     // same engine).
     Connection connection(QStringLiteral("ostoja-admin"));
@@ -62,11 +58,11 @@ int RestoreCommand(const QStringList& args) {
     if (const QString error = Parse(
             args, {replace}, QStringLiteral("Podaj plik kopii zapasowej i ścieżkę bazy danych."), &words);
         !error.isEmpty())
-        return Refused(error);
+        return Refuse(error);
     ConnectionTarget& target = words.target;
     target.database = words.positional.at(1);
     if (const QString error = ReadServerPassword(target); !error.isEmpty())
-        return Refused(error);
+        return Refuse(error);
     ShutdownSignals::Install();
     try {
         RestoreDatabase(words.positional.at(0), target, words.flags.contains(replace));

@@ -16,11 +16,6 @@
 
 namespace {
 
-int Refuse(const QString& message) {
-    PrintErr(message);
-    return 2;
-}
-
 struct DbArgs {
     ConnectionTarget target;
     std::optional<int> to;

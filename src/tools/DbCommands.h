@@ -6,8 +6,6 @@
 #include <QSet>
 #include <QStringList>
 
-class Connection;
-
 // ostoja-admin commands that create, inspect and upgrade a database.
 // args are the words after the command name; each returns the process exit code.
 int CreateDbCommand(const QStringList& args);

@@ -18,7 +18,6 @@
 #include <QSqlQuery>
 
 #include <cstring>
-#include <optional>
 
 namespace {
 
@@ -76,10 +75,8 @@ struct Prepared {
 
 int PrintCommand(const QStringList& args) {
     PrintArgs a;
-    if (const QString error = Parse(args, &a); !error.isEmpty()) {
-        PrintErr(error);
-        return 2;
-    }
+    if (const QString error = Parse(args, &a); !error.isEmpty())
+        return Refuse(error);
     Connection connection(QStringLiteral("ostoja-admin"));
     if (!OpenExistingDatabase(connection, a.target))
         return 1;

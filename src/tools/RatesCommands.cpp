@@ -4,6 +4,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DataError.h"
 #include "rates/RateYear.h"
+#include "tools/AdminIo.h"
 #include "tools/DbCommands.h"
 
 #include <QDir>
@@ -12,11 +13,6 @@
 #include <functional>
 
 namespace {
-
-int Refuse(const QString& message) {
-    PrintErr(message);
-    return 2;
-}
 
 int Report(const RateYearResult& result, bool reading, const std::function<QString(int rows)>& done) {
     if (!result.ok()) {

@@ -15,7 +15,6 @@
 #include <QSqlQuery>
 
 #include <cstdio>
-#include <optional>
 
 namespace {
 
@@ -147,10 +146,8 @@ int StatementCommand(const QStringList& args) {
         return 2;
     }
     Args a;
-    if (const QString error = Parse(args.mid(1), command, &a); !error.isEmpty()) {
-        PrintErr(error);
-        return 2;
-    }
+    if (const QString error = Parse(args.mid(1), command, &a); !error.isEmpty())
+        return Refuse(error);
     Connection connection(QStringLiteral("ostoja-admin"));
     if (!OpenStatementDatabase(connection, a.target))
         return 1;

@@ -46,10 +46,8 @@ QString Parse(const QStringList& args, bool allowRateYear, Args* out) {
 
 int StatementCopyCommand(const QStringList& args) {
     Args a;
-    if (const QString error = Parse(args, true, &a); !error.isEmpty()) {
-        PrintErr(error);
-        return 2;
-    }
+    if (const QString error = Parse(args, true, &a); !error.isEmpty())
+        return Refuse(error);
     Connection connection(QStringLiteral("ostoja-admin"));
     if (!OpenStatementDatabase(connection, a.target))
         return 1;
@@ -80,10 +78,8 @@ int StatementCopyCommand(const QStringList& args) {
 
 int StatementCheckCommand(const QStringList& args) {
     Args a;
-    if (const QString error = Parse(args, false, &a); !error.isEmpty()) {
-        PrintErr(error);
-        return 2;
-    }
+    if (const QString error = Parse(args, false, &a); !error.isEmpty())
+        return Refuse(error);
     Connection connection(QStringLiteral("ostoja-admin"));
     if (!OpenStatementDatabase(connection, a.target))
         return 2;

@@ -3,8 +3,8 @@
 #include "tools/BackupCommands.h"
 #include "tools/ConfigCommands.h"
 #include "tools/DbCommands.h"
-#include "tools/RatesCommands.h"
 #include "tools/PrintCommands.h"
+#include "tools/RatesCommands.h"
 #include "tools/StatementCommands.h"
 
 #include <QCoreApplication>

@@ -149,15 +149,13 @@ ReportLayout TprtPoborWody::layout() const {
                 QStringLiteral("llcll"));
     } else {
         const ReportColumns cols{{50, 40, 65, 35}};
-        l.bands.push_back(Head(l, BandKind::Detail, cols,
-                               Plain({QStringLiteral("Adres"), QStringLiteral("Nazwa ujęcia"),
-                                      QStringLiteral("Numer i data wydania oraz organ, który wydał"),
-                                      QStringLiteral("Termin obowiązywania")}),
-                               Numbers(4)));
-        l.addBand(BandKind::Detail, RowHeight).cells = Row(
-            cols,
-            QStringList{QStringLiteral("[UW_ADRES]"), QStringLiteral("[UW_NAZWA]")} + PermitColumns::Cells,
-            QStringLiteral("llll"));
+        AddPlainTable(l, BandKind::Detail, cols,
+                      {QStringLiteral("Adres"), QStringLiteral("Nazwa ujęcia"),
+                       QStringLiteral("Numer i data wydania oraz organ, który wydał"),
+                       QStringLiteral("Termin obowiązywania")},
+                      QStringList{QStringLiteral("[UW_ADRES]"), QStringLiteral("[UW_NAZWA]")} +
+                          PermitColumns::Cells,
+                      QStringLiteral("llll"));
     }
     Space(l, 4);
 
@@ -165,18 +163,14 @@ ReportLayout TprtPoborWody::layout() const {
     l.addBand(BandKind::Detail, 6).cells = {
         Caption(l, QStringLiteral("Ilość pobranej wody %1 [m³]").arg(water), 6)};
     const ReportColumns quantities{{38, 38, 38, 38, 38}};
-    l.bands.push_back(
-        Head(l, BandKind::Detail, quantities,
-             Plain({QStringLiteral("Pobór wody ogółem"), QStringLiteral("Pobór wody inny"),
-                    QStringLiteral("Woda sprzedana z ogólnego poboru"), QStringLiteral("Woda zakupiona"),
-                    QStringLiteral("Woda, której zużycie spowodowało powstanie ścieków")}),
-             Numbers(5)));
-    l.addBand(BandKind::Detail, RowHeight).cells =
-        Row(quantities,
-            {QStringLiteral("[UW_PBRW_RAZEM]"), QStringLiteral("[UW_PBRW_INNY]"),
-             QStringLiteral("[UW_PBRW_SP_Z_OG_PBR]"), QStringLiteral("[UW_PBRW_W_ZAKUPIONA]"),
-             QStringLiteral("[UW_PBRW_SCIEKI]")},
-            QStringLiteral("rrrrr"));
+    AddPlainTable(l, BandKind::Detail, quantities,
+                  {QStringLiteral("Pobór wody ogółem"), QStringLiteral("Pobór wody inny"),
+                   QStringLiteral("Woda sprzedana z ogólnego poboru"), QStringLiteral("Woda zakupiona"),
+                   QStringLiteral("Woda, której zużycie spowodowało powstanie ścieków")},
+                  {QStringLiteral("[UW_PBRW_RAZEM]"), QStringLiteral("[UW_PBRW_INNY]"),
+                   QStringLiteral("[UW_PBRW_SP_Z_OG_PBR]"), QStringLiteral("[UW_PBRW_W_ZAKUPIONA]"),
+                   QStringLiteral("[UW_PBRW_SCIEKI]")},
+                  QStringLiteral("rrrrr"));
     Space(l, 4);
 
     // The fee rows and their total.

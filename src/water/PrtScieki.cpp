@@ -60,15 +60,12 @@ ReportLayout TprtZal4Nag::layout() const {
         QStringLiteral("WPROWADZANIE ŚCIEKÓW DO WÓD LUB DO ZIEMI"),
         {QStringLiteral("Podmiot korzystający ze środowiska"), QStringLiteral("rok: ")});
     const ReportColumns cols{{10, 62, 40, 40, 38}};
-    l.bands.push_back(Head(l, BandKind::ColumnHeader, cols,
-                           Plain({QStringLiteral("Lp."), QStringLiteral("Adres"), QStringLiteral("Gmina"),
-                                  QStringLiteral("Powiat"), QStringLiteral("RZGW")}),
-                           Numbers(5)));
-    l.addBand(BandKind::Detail, RowHeight).cells =
-        Row(cols,
-            {QStringLiteral("[LINE#]"), QStringLiteral("[OSC_ADRES]"), QStringLiteral("[GM_NAZWA]"),
-             QStringLiteral("[POW_NAZWA]"), QStringLiteral("[RZGW_NAZWA]")},
-            QStringLiteral("cllll"));
+    AddPlainTable(l, BandKind::ColumnHeader, cols,
+                  {QStringLiteral("Lp."), QStringLiteral("Adres"), QStringLiteral("Gmina"),
+                   QStringLiteral("Powiat"), QStringLiteral("RZGW")},
+                  {QStringLiteral("[LINE#]"), QStringLiteral("[OSC_ADRES]"), QStringLiteral("[GM_NAZWA]"),
+                   QStringLiteral("[POW_NAZWA]"), QStringLiteral("[RZGW_NAZWA]")},
+                  QStringLiteral("cllll"));
     ReportParts::AddPageFooter(l);
     return l;
 }

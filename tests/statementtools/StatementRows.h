@@ -9,6 +9,8 @@
 #include <QSqlRecord>
 #include <QStringList>
 
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -54,13 +56,31 @@ inline const std::vector<ContentTable>& ContentTables() {
     return tables;
 }
 
-// The SQL that reads one content table's rows of a statement (parameter: the statement key), in key
-// order; `columns` the select list.
-inline QString ContentSql(const ContentTable& t, const QString& columns) {
+// The SQL that reads one content table's rows of a statement (parameter: the statement key); `columns`
+// the select list. Unordered for aggregates.
+inline QString ContentTotalSql(const ContentTable& t, const QString& columns) {
     const QStringList path = QString::fromLatin1(t.path).split(QLatin1Char('|'));
     const QString joins = path.size() == 2 ? path.first() : QString();
-    return QStringLiteral("SELECT %1 FROM %2 %3 WHERE %4 = ? ORDER BY %2.%5")
-        .arg(columns, QLatin1String(t.table), joins, path.last(), QLatin1String(t.key));
+    return QStringLiteral("SELECT %1 FROM %2 %3 WHERE %4 = ?")
+        .arg(columns, QLatin1String(t.table), joins, path.last());
+}
+
+// The same in key order.
+inline QString ContentSql(const ContentTable& t, const QString& columns) {
+    return ContentTotalSql(t, columns) +
+           QStringLiteral(" ORDER BY %1.%2").arg(QLatin1String(t.table), QLatin1String(t.key));
+}
+
+// The sum of `expression` (nulls as 0) over the statement's rows of `table`, one of ContentTables().
+inline double ContentSum(Connection& cn, int zId, const char* table, const char* expression) {
+    for (const ContentTable& t : ContentTables())
+        if (qstrcmp(t.table, table) == 0) {
+            QSqlQuery q = cn.run(
+                ContentTotalSql(t, QStringLiteral("SUM(COALESCE(%1, 0))").arg(QLatin1String(expression))),
+                {zId});
+            return q.next() ? q.value(0).toDouble() : 0;
+        }
+    throw std::invalid_argument(std::string("not a content table: ") + table);
 }
 
 // Every row of the statement, each as "table: value|value|…".
@@ -83,8 +103,7 @@ inline QStringList StatementRows(Connection& cn, int zId) {
 inline QList<std::pair<QString, int>> RowCounts(Connection& cn, int zId) {
     QList<std::pair<QString, int>> counts;
     for (const ContentTable& t : ContentTables()) {
-        QSqlQuery q = cn.run(
-            ContentSql(t, QStringLiteral("COUNT(*)")).section(QStringLiteral(" ORDER BY"), 0, 0), {zId});
+        QSqlQuery q = cn.run(ContentTotalSql(t, QStringLiteral("COUNT(*)")), {zId});
         q.next();
         counts.append({QString::fromLatin1(t.table), q.value(0).toInt()});
     }

@@ -120,14 +120,7 @@ void TestCopyStatement::copyKeepsStructureAndClearsQuantities() {
         {"odpady_skladowe", "odpdsk_masa"},
     };
     for (const auto& c : cleared)
-        for (const ContentTable& t : ContentTables())
-            if (qstrcmp(t.table, c.table) == 0) {
-                const QVariant sum =
-                    value(ContentSql(t, QStringLiteral("SUM(COALESCE(%1, 0))").arg(QLatin1String(c.columns)))
-                              .section(QStringLiteral(" ORDER BY"), 0, 0),
-                          copy.zId);
-                QVERIFY2(sum.toDouble() == 0, c.table);
-            }
+        QVERIFY2(ContentSum(cn(), copy.zId, c.table, c.columns) == 0, c.table);
 
     // What describes the places stays: permits, fuels, boilers, coefficients, water quality.
     QCOMPARE(

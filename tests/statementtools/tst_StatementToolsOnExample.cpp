@@ -115,15 +115,10 @@ void TestStatementToolsOnExample::exampleCopiedToTheNextHalfYear() {
         {"odpady", "odpd_masa + odpd_liczba_dob + odpd_oplata"},
         {"odpady_skladowe", "odpdsk_masa"},
     };
-    for (const auto& [table, columns] : cleared)
-        for (const ContentTable& t : ContentTables())
-            if (qstrcmp(t.table, table) == 0) {
-                const QString sum =
-                    ContentSql(t, QStringLiteral("SUM(COALESCE(%1, 0))").arg(QLatin1String(columns)))
-                        .section(QStringLiteral(" ORDER BY"), 0, 0);
-                QVERIFY2(value(sum, zId_).toDouble() != 0, table);
-                QVERIFY2(value(sum, copy.zId).toDouble() == 0, table);
-            }
+    for (const auto& [table, columns] : cleared) {
+        QVERIFY2(ContentSum(cn(), zId_, table, columns) != 0, table);
+        QVERIFY2(ContentSum(cn(), copy.zId, table, columns) == 0, table);
+    }
 
     // Every fee row of the copy is on a rate row of 2012 and carries its present rate; in Table A
     // times the multiplier of the installation's permit status (one of the two has no permit).
