@@ -50,6 +50,7 @@ bool TdmfDbUpGrade::PreCheck() {
 }
 
 bool TdmfDbUpGrade::Run(int currentVersion, int target) {
+    rebuilt_ = false;
     // A version below 1 has no step.
     if (currentVersion < 1 || currentVersion >= target)
         return currentVersion >= 1 && currentVersion == target;
@@ -102,7 +103,6 @@ bool TdmfDbUpGrade::Backup(int version) {
 }
 
 bool TdmfDbUpGrade::EarlierRunCutOff() {
-    rebuilt_ = false;
     // A server's engine ends a commit cut off by its client on its own; only an embedded engine killed
     // in the middle of one leaves the file as it was at that moment.
     if (!connection_.database().hostName().isEmpty())
